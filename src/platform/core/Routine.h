@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/core/Time.h"
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace arena {
+
+/// A timed routine: a coroutine a component starts with StartRoutine and that suspends with
+/// `co_await Wait(seconds)`, `co_await NextFrame()` or `co_await WaitUntil(predicate)`.
+/// - It runs at once up to its first suspension; afterwards it resumes in frame step 4.
+/// - `Wait(t)` resumes at the first frame at which at least `t` seconds of game time have passed,
+///   never in the frame that started the wait.
+/// - The scene owns started routines; StopAllRoutines, deactivating or destroying the owner ends them.
+class Routine {
+public:
+    struct promise_type {
+        double wakeTime = 0.0;             // game time at or after which to resume
+        long long wakeFrame = 0;           // first frame allowed to resume in
+        std::function<bool()> until;       // resume only once this holds (WaitUntil)
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_handle(h) {}
+    Routine(Routine &&other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Routine &operator=(Routine &&other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_handle = std::exchange(other.m_handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine &) = delete;
+    Routine &operator=(const Routine &) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(m_handle); }
+    bool Done() const { return !m_handle || m_handle.done(); }
+    /// Whether the wait it is suspended on is over at this frame and time.
+    bool Ready(long long frame, double time) const {
+        const promise_type &p = m_handle.promise();
+        if (frame < p.wakeFrame) return false;
+        if (p.until) return p.until();
+        return time + 1e-6 >= p.wakeTime;  // a 0.4 s wait at 1/60 s frames ends at frame 24, not 25
+    }
+    /// Resumes it; returns the exception it ended with, if any.
+    std::exception_ptr Resume() {
+        m_handle.resume();
+        return std::exchange(m_handle.promise().exception, nullptr);
+    }
+    void Reset() {
+        if (m_handle) m_handle.destroy();
+        m_handle = {};
+    }
+
+private:
+    Handle m_handle;
+};
+
+/// Suspends for `seconds` of game time (frame granularity).
+struct Wait {
+    float seconds = 0.0f;
+    explicit Wait(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wakeTime = Time::timeAsDouble + seconds;
+        h.promise().wakeFrame = Time::frameCount + 1;
+        h.promise().until = nullptr;
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Suspends until the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wakeTime = 0.0;
+        h.promise().wakeFrame = Time::frameCount + 1;
+        h.promise().until = nullptr;
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Suspends until `predicate` holds, checked once per frame from the next frame on.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wakeTime = 0.0;
+        h.promise().wakeFrame = Time::frameCount + 1;
+        h.promise().until = std::move(predicate);
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace arena

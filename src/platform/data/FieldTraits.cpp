@@ -1,0 +1,169 @@
+#include "platform/data/FieldTraits.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace arena::detail {
+
+void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
+    if (!value.is_object()) return ctx.Fault("expected an object { ... } for " + type.name);
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        LoadContext::Scope s(ctx, it.key(), true);
+        const FieldInfo *f = type.FindField(it.key());
+        if (!f) {
+            ctx.Fault("unknown field of " + type.name);
+            continue;
+        }
+        f->load(self, it.value(), ctx);
+    }
+}
+
+bool ReadFloats(const nlohmann::json &value, LoadContext &ctx, float *out, size_t minCount, size_t maxCount) {
+    const std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
+    if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
+        ctx.Fault("expected a list of " + want + " numbers");
+        return false;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) {
+            LoadContext::Scope s(ctx, i);
+            ctx.Fault("expected a number");
+            return false;
+        }
+        out[i] = value[i].get<float>();
+    }
+    return true;
+}
+
+std::string RefPathForDump(const Object *target) {
+    if (auto *o = dynamic_cast<const SceneObject *>(target)) return o->path();
+    if (auto *c = dynamic_cast<const Component *>(target)) return c->gameObject().path() + ":" + c->typeName();
+    return "?";
+}
+
+void LoadRefJson(const nlohmann::json &value, LoadContext &ctx, std::string &path, std::string &component) {
+    if (value.is_string()) {
+        path = value.get<std::string>();
+        return;
+    }
+    if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
+        path = value["ref"].get<std::string>();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() == "ref") continue;
+            LoadContext::Scope s(ctx, it.key(), false);
+            if (it.key() != "component") ctx.Fault("unknown key \"" + it.key() + "\" in a reference");
+            else if (!it.value().is_string()) ctx.Fault("expected a component type name");
+            else component = it.value().get<std::string>();
+        }
+        return;
+    }
+    ctx.Fault("expected a reference { \"ref\": \"path/to/object\" } or null");
+}
+
+Component *FindComponentForRef(SceneObject &object, const std::string &componentName, const TypeDescriptor &wanted,
+                               LoadContext &ctx, const LoadContext::Place &place, const std::string &path) {
+    if (!componentName.empty()) {
+        if (!ComponentRegistry::Find(componentName) && componentName != "Transform") {
+            ctx.FaultAt(place, "unknown component type \"" + componentName + "\"");
+            return nullptr;
+        }
+        Component *c = object.GetComponentByTypeName(componentName);
+        if (!c) {
+            ctx.FaultAt(place, "no " + componentName + " on \"" + path + "\"");
+            return nullptr;
+        }
+        if (!wanted.isInstance || !wanted.isInstance(*c)) {
+            ctx.FaultAt(place, componentName + " on \"" + path + "\" is not a " + wanted.name);
+            return nullptr;
+        }
+        return c;
+    }
+    for (const auto &c : object.components())
+        if (wanted.isInstance && wanted.isInstance(*c)) return c.get();
+    ctx.FaultAt(place, "no " + wanted.name + " on \"" + path + "\"");
+    return nullptr;
+}
+
+static bool JsonToValue(const nlohmann::json &j, Value &out) {
+    if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        out = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    else return false;
+    return true;
+}
+
+void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &value, LoadContext &ctx) {
+    bindings.clear();
+    if (value.is_null()) return;
+    if (!value.is_array()) return ctx.Fault("expected a list of bindings [ { \"target\", \"component\", \"method\" } ]");
+    bindings.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        LoadContext::Scope s(ctx, i);
+        const nlohmann::json &b = value[i];
+        if (!b.is_object()) {
+            ctx.Fault("expected a binding { \"target\", \"component\", \"method\" }");
+            continue;
+        }
+        EventBinding &out = bindings[i];
+        bool ok = true;
+        for (auto it = b.begin(); it != b.end(); ++it) {
+            LoadContext::Scope k(ctx, it.key(), false);
+            const std::string &key = it.key();
+            if (key == "target" || key == "component" || key == "method") {
+                if (!it.value().is_string()) {
+                    ctx.Fault("expected a text");
+                    ok = false;
+                    continue;
+                }
+                const std::string v = it.value().get<std::string>();
+                (key == "target" ? out.targetPath : key == "component" ? out.component : out.method) = v;
+            } else if (key == "arg") {
+                out.hasArg = true;
+                if (!JsonToValue(it.value(), out.arg)) {
+                    ctx.Fault("expected a number, text, true/false or [x, y, z]");
+                    ok = false;
+                }
+            } else {
+                ctx.Fault("unknown key \"" + key + "\" in a binding");
+                ok = false;
+            }
+        }
+        if (out.targetPath.empty() || out.component.empty() || out.method.empty()) {
+            ctx.Fault("a binding needs \"target\", \"component\" and \"method\"");
+            continue;
+        }
+        if (!ok) continue;
+        const TypeDescriptor *type = ComponentRegistry::Find(out.component);
+        if (!type) {
+            const std::string hint = ComponentRegistry::Suggest(out.component);
+            ctx.Fault("unknown component type \"" + out.component + "\"" + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+            continue;
+        }
+        const MethodInfo *m = type->FindMethod(out.method);
+        if (!m) {
+            ctx.Fault(out.component + " has no method \"" + out.method + "\" that bindings can call");
+            continue;
+        }
+        if (out.hasArg && m->paramKinds.size() != 1)
+            ctx.Fault(out.component + "." + out.method + " takes " + std::to_string(m->paramKinds.size()) + " argument(s), the binding gives 1");
+        const LoadContext::Place place = ctx.Here();
+        EventBinding *slot = &out;
+        ctx.Defer(out.targetPath.front() == '/', [slot, place](LoadContext &c) {
+            SceneObject *target = c.ResolvePath(slot->targetPath);
+            if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"");
+            if (!target->GetComponentByTypeName(slot->component))
+                return c.FaultAt(place, "no " + slot->component + " on \"" + slot->targetPath + "\"");
+            slot->target = target;
+        });
+    }
+}
+
+void CopyBindings(std::vector<EventBinding> &dst, const std::vector<EventBinding> &src, CopyContext &ctx) {
+    dst = src;
+    for (EventBinding &b : dst) b.target = ctx.Map(b.target.Get());
+}
+
+}  // namespace arena::detail

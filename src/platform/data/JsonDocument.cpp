@@ -1,0 +1,313 @@
+#include "platform/data/JsonDocument.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace arena {
+
+std::string JsonPointerAppend(const std::string &pointer, std::string_view token) {
+    std::string out = pointer;
+    out += '/';
+    for (char c : token) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string JsonPointerAppend(const std::string &pointer, size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
+
+namespace {
+
+// A small recursive-descent reader: nlohmann's parser does not keep value positions, and every
+// scene-data fault has to point at its line and column.
+class Reader {
+public:
+    Reader(std::string_view text, std::unordered_map<std::string, TextPosition> &positions)
+        : m_text(text), m_positions(positions) {}
+
+    bool Run(nlohmann::json &out, std::string &error, TextPosition &errorAt) {
+        SkipSpace();
+        if (!Value(out, "")) {
+            error = m_error;
+            errorAt = m_errorAt;
+            return false;
+        }
+        SkipSpace();
+        if (m_at < m_text.size()) {
+            Fail("unexpected text after the end of the document");
+            error = m_error;
+            errorAt = m_errorAt;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    TextPosition Here() const { return {m_line, static_cast<int>(m_at - m_lineStart) + 1}; }
+
+    bool Fail(std::string message) {
+        if (m_error.empty()) {
+            m_error = std::move(message);
+            m_errorAt = Here();
+        }
+        return false;
+    }
+
+    void SkipSpace() {
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c == '\n') {
+                ++m_line;
+                m_lineStart = ++m_at;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                ++m_at;
+            } else {
+                break;
+            }
+        }
+    }
+
+    bool Value(nlohmann::json &out, const std::string &pointer) {
+        if (++m_depth > 256) return Fail("nesting deeper than 256 levels");
+        m_positions[pointer] = Here();
+        bool ok = false;
+        if (m_at >= m_text.size()) {
+            ok = Fail("unexpected end of the document");
+        } else {
+            switch (m_text[m_at]) {
+                case '{': ok = Object(out, pointer); break;
+                case '[': ok = Array(out, pointer); break;
+                case '"': {
+                    std::string s;
+                    ok = String(s);
+                    if (ok) out = std::move(s);
+                    break;
+                }
+                case 't': ok = Literal("true", out, true); break;
+                case 'f': ok = Literal("false", out, false); break;
+                case 'n': ok = Literal("null", out, nullptr); break;
+                default: ok = Number(out); break;
+            }
+        }
+        --m_depth;
+        return ok;
+    }
+
+    bool Literal(std::string_view word, nlohmann::json &out, nlohmann::json value) {
+        if (m_text.substr(m_at, word.size()) != word) return Fail("unexpected character");
+        m_at += word.size();
+        out = std::move(value);
+        return true;
+    }
+
+    bool Number(nlohmann::json &out) {
+        const size_t start = m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '-') ++m_at;
+        bool isFloat = false;
+        auto digits = [&] {
+            const size_t s = m_at;
+            while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+            return m_at > s;
+        };
+        if (!digits()) return Fail("unexpected character; a value was expected here");
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            isFloat = true;
+            ++m_at;
+            if (!digits()) return Fail("a digit must follow the decimal point");
+        }
+        if (m_at < m_text.size() && (m_text[m_at] == 'e' || m_text[m_at] == 'E')) {
+            isFloat = true;
+            ++m_at;
+            if (m_at < m_text.size() && (m_text[m_at] == '+' || m_text[m_at] == '-')) ++m_at;
+            if (!digits()) return Fail("a digit must follow the exponent");
+        }
+        const std::string_view num = m_text.substr(start, m_at - start);
+        if (!isFloat) {
+            long long v = 0;
+            auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+            if (ec == std::errc() && p == num.data() + num.size()) {
+                out = v;
+                return true;
+            }
+        }
+        out = std::strtod(std::string(num).c_str(), nullptr);
+        return true;
+    }
+
+    static void AppendUtf8(std::string &s, unsigned cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool Hex4(unsigned &out) {
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (m_at >= m_text.size()) return Fail("unfinished \\u escape");
+            const char c = m_text[m_at++];
+            out <<= 4;
+            if (c >= '0' && c <= '9') out |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') out |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') out |= static_cast<unsigned>(c - 'A' + 10);
+            else return Fail("bad hex digit in a \\u escape");
+        }
+        return true;
+    }
+
+    bool String(std::string &out) {
+        ++m_at;  // opening quote
+        while (true) {
+            if (m_at >= m_text.size()) return Fail("unterminated string");
+            const char c = m_text[m_at];
+            if (c == '"') {
+                ++m_at;
+                break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20) return Fail("control character inside a string");
+            if (c != '\\') {
+                out += c;
+                ++m_at;
+                continue;
+            }
+            ++m_at;
+            if (m_at >= m_text.size()) return Fail("unterminated string");
+            const char e = m_text[m_at++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!Hex4(cp)) return false;
+                    if (cp >= 0xD800 && cp < 0xDC00) {
+                        unsigned low = 0;
+                        if (m_text.substr(m_at, 2) != "\\u") return Fail("unpaired surrogate in a \\u escape");
+                        m_at += 2;
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail("unpaired surrogate in a \\u escape");
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    AppendUtf8(out, cp);
+                    break;
+                }
+                default: return Fail("unknown escape in a string");
+            }
+        }
+        return true;
+    }
+
+    bool Object(nlohmann::json &out, const std::string &pointer) {
+        out = nlohmann::json::object();
+        ++m_at;
+        SkipSpace();
+        if (m_at < m_text.size() && m_text[m_at] == '}') {
+            ++m_at;
+            return true;
+        }
+        while (true) {
+            SkipSpace();
+            if (m_at >= m_text.size() || m_text[m_at] != '"') return Fail("a key in double quotes was expected");
+            std::string key;
+            if (!String(key)) return false;
+            if (out.contains(key)) return Fail("duplicate key \"" + key + "\"");
+            SkipSpace();
+            if (m_at >= m_text.size() || m_text[m_at] != ':') return Fail("':' was expected after the key");
+            ++m_at;
+            SkipSpace();
+            nlohmann::json value;
+            if (!Value(value, JsonPointerAppend(pointer, key))) return false;
+            out[key] = std::move(value);
+            SkipSpace();
+            if (m_at < m_text.size() && m_text[m_at] == ',') {
+                ++m_at;
+                continue;
+            }
+            if (m_at < m_text.size() && m_text[m_at] == '}') {
+                ++m_at;
+                return true;
+            }
+            return Fail("',' or '}' was expected");
+        }
+    }
+
+    bool Array(nlohmann::json &out, const std::string &pointer) {
+        out = nlohmann::json::array();
+        ++m_at;
+        SkipSpace();
+        if (m_at < m_text.size() && m_text[m_at] == ']') {
+            ++m_at;
+            return true;
+        }
+        for (size_t index = 0;; ++index) {
+            SkipSpace();
+            nlohmann::json value;
+            if (!Value(value, JsonPointerAppend(pointer, index))) return false;
+            out.push_back(std::move(value));
+            SkipSpace();
+            if (m_at < m_text.size() && m_text[m_at] == ',') {
+                ++m_at;
+                continue;
+            }
+            if (m_at < m_text.size() && m_text[m_at] == ']') {
+                ++m_at;
+                return true;
+            }
+            return Fail("',' or ']' was expected");
+        }
+    }
+
+    std::string_view m_text;
+    std::unordered_map<std::string, TextPosition> &m_positions;
+    size_t m_at = 0;
+    size_t m_lineStart = 0;
+    int m_line = 1;
+    int m_depth = 0;
+    std::string m_error;
+    TextPosition m_errorAt;
+};
+
+}  // namespace
+
+bool JsonDocument::Parse(std::string_view text, std::string &error, TextPosition &errorAt) {
+    m_positions.clear();
+    m_root = nullptr;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark from some editors
+    Reader reader(text, m_positions);
+    return reader.Run(m_root, error, errorAt);
+}
+
+TextPosition JsonDocument::PositionOf(std::string_view pointer) const {
+    std::string p(pointer);
+    while (true) {
+        auto it = m_positions.find(p);
+        if (it != m_positions.end()) return it->second;
+        const size_t slash = p.rfind('/');
+        if (slash == std::string::npos) return {};
+        p.resize(slash);
+    }
+}
+
+}  // namespace arena

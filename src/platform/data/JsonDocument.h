@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace arena {
+
+struct TextPosition {
+    int line = 0;    // 1-based; 0 = unknown
+    int column = 0;  // 1-based, in bytes
+};
+
+/// A parsed JSON file that remembers where each value starts, keyed by its JSON pointer
+/// ("/children/0/components/1/waitTime"), so a fault found while loading can point at the text.
+class JsonDocument {
+public:
+    /// Parses `text`; on a syntax error returns false and sets `error` and `errorAt`.
+    bool Parse(std::string_view text, std::string &error, TextPosition &errorAt);
+
+    const nlohmann::json &root() const { return m_root; }
+    /// The position of the value at `pointer`, or of its nearest enclosing value that is known.
+    TextPosition PositionOf(std::string_view pointer) const;
+
+private:
+    nlohmann::json m_root;
+    std::unordered_map<std::string, TextPosition> m_positions;
+};
+
+/// Appends one reference token to a JSON pointer, escaping "~" and "/".
+std::string JsonPointerAppend(const std::string &pointer, std::string_view token);
+std::string JsonPointerAppend(const std::string &pointer, size_t index);
+
+}  // namespace arena

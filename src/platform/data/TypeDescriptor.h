@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace arena {
+
+class Component;
+class Object;
+class LoadContext;
+class ValidateContext;
+
+/// Maps the objects of a copied tree to their copies, so references inside the copy point inside it.
+struct CopyContext {
+    std::unordered_map<const Object *, Object *> remap;
+    template <class T>
+    T *Map(T *original) const {
+        if (!original) return nullptr;
+        auto it = remap.find(original);
+        return it == remap.end() ? original : static_cast<T *>(it->second);
+    }
+};
+
+/// One described field: how scene data sets it, how a copy takes it, how the state dump shows it.
+struct FieldInfo {
+    std::string name;
+    std::string kind;  // "float", "ref", "array of int", ... for messages
+    std::function<void(void *self, const nlohmann::json &value, LoadContext &ctx)> load;
+    std::function<void(void *self, const void *original, CopyContext &ctx)> copy;
+    std::function<void(const void *self, nlohmann::json &out)> dump;
+};
+
+/// A named message handler (SendMessage/BroadcastMessage); `arg` is null for a handler without argument.
+struct MessageInfo {
+    std::string name;
+    const std::type_info *arg = nullptr;
+    std::function<void(Component &self, const void *arg)> call;
+};
+
+/// A method scene bindings and scripts may call with loosely typed arguments.
+struct MethodInfo {
+    std::string name;
+    std::vector<std::string> paramKinds;
+    /// Returns false and fills `error` when the arguments do not fit.
+    std::function<bool(Component &self, std::span<const Value> args, std::string &error)> call;
+};
+
+/// Everything the engine knows about one component or record type, built once from its Describe.
+struct TypeDescriptor {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<MessageInfo> messages;
+    std::vector<MethodInfo> methods;
+    /// Scene-fault checks on a loaded instance (a missing reference the type cannot work without, ...).
+    std::vector<std::function<void(const void *self, ValidateContext &ctx)>> checks;
+    std::function<std::unique_ptr<Component>()> create;         // components only
+    std::function<bool(const Component &)> isInstance;           // dynamic type test
+
+    const FieldInfo *FindField(std::string_view n) const;
+    const MessageInfo *FindMessage(std::string_view n) const;
+    const MethodInfo *FindMethod(std::string_view n) const;
+};
+
+}  // namespace arena

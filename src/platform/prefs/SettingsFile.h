@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace arena {
+
+/// The on-disk form of the stored settings: strict parsing that names the damage, and durable writes.
+class SettingsFile {
+public:
+    using ValueMap = std::map<std::string, int, std::less<>>;
+
+    enum class State { Missing, Sound, Damaged };
+
+    struct Contents {
+        State state = State::Missing;
+        ValueMap values;
+        std::string text;   // the raw bytes, kept so a backup can be copied without a second read
+        std::string cause;  // why the file is damaged; empty otherwise
+    };
+
+    /// Never throws; anything unreadable or not a JSON object of int values is reported as Damaged.
+    static Contents Read(const std::filesystem::path &path);
+    /// UTF-8 keys, sorted, indent 2, trailing newline. Throws nlohmann's type_error on invalid UTF-8 keys.
+    static std::string Serialize(const ValueMap &values);
+    /// Writes and fsyncs `path` (create or truncate). On failure returns false and sets `failure`.
+    static bool WriteDurably(const std::filesystem::path &path, std::string_view text, std::string &failure);
+    /// Makes renames and links inside `folder` durable. Filesystems that cannot sync folders count as success.
+    static bool SyncFolder(const std::filesystem::path &folder, std::string &failure);
+    static bool IsValidUtf8(std::string_view text);
+    /// "YYYYMMDD-HHMMSS" in UTC, used to name copies that are kept aside.
+    static std::string UtcStamp();
+};
+
+}  // namespace arena

@@ -1,0 +1,464 @@
+#include "platform/prefs/StoredSettings.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace arena {
+namespace {
+
+namespace fs = std::filesystem;
+using ValueMap = std::map<std::string, int, std::less<>>;
+
+std::string ReadText(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+/// A fresh folder per test and a captured log, so every test sees only its own files and lines.
+class StoredSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char &c : name) {
+            if (c == '/') c = '_';
+        }
+        m_folder = fs::temp_directory_path() / ("arena-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(m_folder);
+        m_previousSink = Log::SetSink([this](LogLevel level, std::string_view message) { m_lines.emplace_back(level, std::string(message)); });
+    }
+
+    void TearDown() override {
+        Log::SetSink(std::move(m_previousSink));
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    fs::path MainPath() const { return m_folder / "settings.json"; }
+    fs::path BackupPath() const { return m_folder / "settings.json.bak"; }
+    fs::path TempPath() const { return m_folder / "settings.json.tmp"; }
+
+    /// Saves `values` as one complete write of a fresh store, as one game session would.
+    void SaveSession(const ValueMap &values) {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        settings.DeleteAll();
+        for (const auto &[key, value] : values) settings.SetInt(key, value);
+        ASSERT_TRUE(settings.Flush());
+    }
+
+    int CountLines(LogLevel level, const std::string &fragment) const {
+        int count = 0;
+        for (const auto &[lineLevel, text] : m_lines) {
+            if (lineLevel == level && text.find(fragment) != std::string::npos) ++count;
+        }
+        return count;
+    }
+
+    int CountLines(LogLevel level) const { return CountLines(level, ""); }
+
+    std::vector<fs::path> FilesStartingWith(const std::string &prefix) const {
+        std::vector<fs::path> found;
+        if (!fs::exists(m_folder)) return found;
+        for (const auto &entry : fs::directory_iterator(m_folder)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path m_folder;
+    std::vector<std::pair<LogLevel, std::string>> m_lines;
+    Log::Sink m_previousSink;
+};
+
+const ValueMap kEarlier = {{"拳套", 1}, {"金币", 100}};
+const ValueMap kLater = {{"拳套", 2}, {"金币", 250}, {"火球术", -7}};
+
+TEST_F(StoredSettingsTest, RoundTripKeepsChineseKeysAndIntExtremes) {
+    const ValueMap values = {{"拳套", 3}, {"金币", INT_MAX}, {"欠款", INT_MIN}, {"volume", 0}, {"木剑 (旧)", -1}};
+    {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        for (const auto &[key, value] : values) settings.SetInt(key, value);
+        EXPECT_TRUE(settings.IsDirty());
+        ASSERT_TRUE(settings.Flush());
+        EXPECT_FALSE(settings.IsDirty());
+    }
+    StoredSettings reloaded(m_folder);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.Values(), values);
+    EXPECT_EQ(reloaded.GetInt("拳套"), 3);
+    EXPECT_EQ(reloaded.GetInt("没有", 42), 42);
+    EXPECT_FALSE(reloaded.IsDirty());
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+    EXPECT_EQ(CountLines(LogLevel::Warning), 0);
+
+    // Keys are stored as raw UTF-8, not as \u escapes.
+    const std::string text = ReadText(MainPath());
+    EXPECT_NE(text.find("\"拳套\": 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\\u"), std::string::npos) << text;
+}
+
+TEST_F(StoredSettingsTest, FileIsSortedAndIndentedByTwo) {
+    StoredSettings settings(m_folder);
+    settings.SetInt("b", 1);
+    settings.SetInt("a", -2);
+    settings.SetInt("拳套", 5);
+    ASSERT_TRUE(settings.Flush());
+    EXPECT_EQ(ReadText(MainPath()), "{\n  \"a\": -2,\n  \"b\": 1,\n  \"拳套\": 5\n}\n");
+}
+
+TEST_F(StoredSettingsTest, DirtyOnlyWhenSomethingChanges) {
+    StoredSettings settings(m_folder);
+    settings.SetInt("金币", 5);
+    ASSERT_TRUE(settings.Flush());
+
+    settings.SetInt("金币", 5);
+    EXPECT_FALSE(settings.IsDirty()) << "same value";
+    settings.DeleteKey("没有");
+    EXPECT_FALSE(settings.IsDirty()) << "deleting a missing key";
+
+    settings.SetInt("金币", 6);
+    EXPECT_TRUE(settings.IsDirty()) << "changed value";
+    ASSERT_TRUE(settings.Flush());
+    settings.SetInt("拳套", 0);
+    EXPECT_TRUE(settings.IsDirty()) << "new key, even with the default value";
+    ASSERT_TRUE(settings.Flush());
+    settings.DeleteKey("拳套");
+    EXPECT_TRUE(settings.IsDirty()) << "deleted key";
+    EXPECT_FALSE(settings.HasKey("拳套"));
+    ASSERT_TRUE(settings.Flush());
+    settings.DeleteAll();
+    EXPECT_TRUE(settings.IsDirty()) << "delete all";
+    EXPECT_TRUE(settings.Values().empty());
+}
+
+TEST_F(StoredSettingsTest, NonUtf8KeyIsRefusedSoLaterWritesStillWork) {
+    StoredSettings settings(m_folder);
+    settings.SetInt(std::string("\xE6\x8B", 2), 1);  // the first two bytes of 拳 only
+    EXPECT_TRUE(settings.Values().empty());
+    EXPECT_EQ(CountLines(LogLevel::Error), 1);
+    settings.SetInt("拳套", 1);
+    EXPECT_TRUE(settings.Flush());
+}
+
+TEST_F(StoredSettingsTest, WriteKeepsThePreviousVersionAsBackup) {
+    SaveSession(kEarlier);
+    EXPECT_FALSE(fs::exists(BackupPath())) << "nothing to back up on the first write";
+    SaveSession(kLater);
+
+    StoredSettings main(m_folder);
+    main.Load();
+    EXPECT_EQ(main.Values(), kLater);
+    fs::rename(BackupPath(), MainPath());
+    StoredSettings previous(m_folder);
+    previous.Load();
+    EXPECT_EQ(previous.Values(), kEarlier);
+    EXPECT_FALSE(fs::exists(TempPath()));
+}
+
+TEST_F(StoredSettingsTest, MissingFolderIsAnEmptyStoreWithoutMessages) {
+    StoredSettings settings(m_folder / "never-created");
+    settings.Load();
+    EXPECT_TRUE(settings.Values().empty());
+    EXPECT_FALSE(settings.IsDirty());
+    EXPECT_TRUE(m_lines.empty());
+    EXPECT_FALSE(fs::exists(m_folder / "never-created")) << "loading must not create the folder";
+}
+
+struct CrashCase {
+    const char *name;
+    StoredSettings::CrashPoint point;
+    bool savedBefore;   // whether an earlier session already wrote a file
+    bool expectLater;   // whether the interrupted write is the one that survives
+};
+
+class StoredSettingsCrashTest : public StoredSettingsTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(StoredSettingsCrashTest, NextStartLoadsASoundState) {
+    const CrashCase &c = GetParam();
+    if (c.savedBefore) SaveSession(kEarlier);
+    {
+        StoredSettings dying(m_folder);
+        dying.Load();
+        dying.DeleteAll();
+        for (const auto &[key, value] : kLater) dying.SetInt(key, value);
+        dying.SimulateCrashAt(c.point);
+        EXPECT_EQ(dying.Flush(), c.point == StoredSettings::CrashPoint::None);
+        EXPECT_EQ(dying.IsDirty(), c.point != StoredSettings::CrashPoint::None);
+    }
+    m_lines.clear();
+
+    StoredSettings next(m_folder);
+    next.Load();
+    const ValueMap expected = c.expectLater ? kLater : (c.savedBefore ? kEarlier : ValueMap{});
+    EXPECT_EQ(next.Values(), expected);
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+    EXPECT_FALSE(fs::exists(TempPath())) << "the unfinished write is removed";
+    EXPECT_TRUE(FilesStartingWith("settings.json.damaged").empty());
+
+    // The store keeps working after the crash: a full write then loads back.
+    next.SetInt("重生", 1);
+    ASSERT_TRUE(next.Flush());
+    StoredSettings after(m_folder);
+    after.Load();
+    EXPECT_EQ(after.GetInt("重生"), 1);
+    EXPECT_EQ(after.Values().size(), expected.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrashPoints, StoredSettingsCrashTest,
+    ::testing::Values(CrashCase{"NoCrash", StoredSettings::CrashPoint::None, true, true},
+                      CrashCase{"AfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, true, false},
+                      CrashCase{"AfterBackup", StoredSettings::CrashPoint::AfterBackup, true, false},
+                      CrashCase{"FirstWriteAfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, false, false},
+                      CrashCase{"FirstWriteAfterBackup", StoredSettings::CrashPoint::AfterBackup, false, false}),
+    [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.name); });
+
+TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
+    SaveSession(kEarlier);
+    SaveSession(kLater);
+    const std::string full = ReadText(MainPath());
+    const std::string half = full.substr(0, full.size() / 2);
+    WriteText(MainPath(), half);
+
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_TRUE(settings.IsDirty()) << "a sound main file must be rewritten";
+    EXPECT_EQ(CountLines(LogLevel::Error), 1);
+    EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    EXPECT_GE(CountLines(LogLevel::Warning, BackupPath().string()), 1) << "the log names the copy that was used";
+
+    const auto aside = FilesStartingWith("settings.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0].filename().string(), std::regex(R"(settings\.json\.damaged-\d{8}-\d{6})")))
+        << aside[0];
+    EXPECT_EQ(ReadText(aside[0]), half);
+
+    ASSERT_TRUE(settings.Flush());
+    m_lines.clear();
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), kEarlier);
+    EXPECT_FALSE(next.IsDirty());
+    EXPECT_TRUE(m_lines.empty()) << "the damage is reported once, not at every start";
+}
+
+struct DamageCase {
+    const char *name;
+    const char *text;
+};
+
+class StoredSettingsDamageTest : public StoredSettingsTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void WriteDamagedMain() {
+        fs::create_directories(m_folder);
+        WriteText(MainPath(), GetParam().text);
+    }
+
+    void ExpectReportedAndKeptAside() {
+        EXPECT_EQ(CountLines(LogLevel::Error), 1);
+        EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+        EXPECT_FALSE(fs::exists(MainPath()));
+        const auto aside = FilesStartingWith("settings.json.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), GetParam().text);
+    }
+};
+
+TEST_P(StoredSettingsDamageTest, WithoutBackupGivesEmptyStore) {
+    WriteDamagedMain();
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_TRUE(settings.Values().empty());
+    ExpectReportedAndKeptAside();
+}
+
+TEST_P(StoredSettingsDamageTest, WithBackupUsesTheBackup) {
+    SaveSession(kEarlier);
+    fs::rename(MainPath(), BackupPath());
+    WriteDamagedMain();
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_TRUE(settings.IsDirty());
+    ExpectReportedAndKeptAside();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, StoredSettingsDamageTest,
+    ::testing::Values(DamageCase{"Empty", ""},
+                      DamageCase{"OnlyWhitespace", "  \n"},
+                      DamageCase{"Truncated", "{\n  \"拳套\": 1,\n  \"金"},
+                      DamageCase{"NotJson", "拳套=1\n"},
+                      DamageCase{"TrailingGarbage", "{\"a\": 1} x"},
+                      DamageCase{"Array", "[1, 2]"},
+                      DamageCase{"Number", "5"},
+                      DamageCase{"StringValue", "{\"拳套\": \"1\"}"},
+                      DamageCase{"FloatValue", "{\"拳套\": 1.5}"},
+                      DamageCase{"BoolValue", "{\"拳套\": true}"},
+                      DamageCase{"NullValue", "{\"拳套\": null}"},
+                      DamageCase{"NestedObject", "{\"拳套\": {\"level\": 1}}"},
+                      DamageCase{"AboveIntMax", "{\"金币\": 2147483648}"},
+                      DamageCase{"BelowIntMin", "{\"金币\": -2147483649}"},
+                      DamageCase{"HugeNumber", "{\"金币\": 99999999999999999999999}"},
+                      DamageCase{"BrokenUtf8Key", "{\"\xE6\x8B\": 1}"}),
+    [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(StoredSettingsTest, BothCopiesDamagedGivesEmptyStoreAndReportsBoth) {
+    fs::create_directories(m_folder);
+    WriteText(MainPath(), "{\"拳套\": ");
+    WriteText(BackupPath(), "[]");
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_TRUE(settings.Values().empty());
+    EXPECT_EQ(CountLines(LogLevel::Error), 2);
+    EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    EXPECT_EQ(CountLines(LogLevel::Error, BackupPath().string() + " is damaged"), 1);
+    EXPECT_EQ(FilesStartingWith("settings.json.damaged-").size(), 1u);
+    EXPECT_EQ(FilesStartingWith("settings.json.bak.damaged-").size(), 1u);
+}
+
+TEST_F(StoredSettingsTest, MissingMainWithBackupUsesBackup) {
+    SaveSession(kEarlier);
+    SaveSession(kLater);
+    fs::remove(MainPath());
+
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_TRUE(settings.IsDirty());
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+    EXPECT_GE(CountLines(LogLevel::Warning, BackupPath().string()), 1);
+
+    // Rewriting must not throw away the backup, the only copy left until main is back.
+    settings.SetInt("拳套", 9);
+    ASSERT_TRUE(settings.Flush());
+    StoredSettings fromBackup(m_folder);
+    fs::remove(MainPath());
+    fromBackup.Load();
+    EXPECT_EQ(fromBackup.Values(), kEarlier);
+}
+
+TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeDoesNotReplaceTheBackup) {
+    SaveSession(kEarlier);
+    SaveSession(kLater);
+    StoredSettings settings(m_folder);
+    settings.Load();
+    WriteText(MainPath(), "{\"金");  // damaged by something outside the game while it runs
+
+    settings.SetInt("拳套", 9);
+    ASSERT_TRUE(settings.Flush());
+    EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    fs::remove(MainPath());
+    StoredSettings fromBackup(m_folder);
+    fromBackup.Load();
+    EXPECT_EQ(fromBackup.Values(), kEarlier);
+}
+
+TEST_F(StoredSettingsTest, FlushIntoUnwritableFolderFailsAndKeepsValues) {
+    fs::create_directories(m_folder);
+    WriteText(m_folder / "plain-file", "not a folder");
+    StoredSettings settings(m_folder / "plain-file" / "data");
+    settings.Load();
+    EXPECT_TRUE(m_lines.empty()) << "a folder that cannot exist holds no settings; that is not damage";
+    settings.SetInt("拳套", 4);
+
+    EXPECT_FALSE(settings.Flush());
+    EXPECT_TRUE(settings.IsDirty());
+    EXPECT_EQ(settings.GetInt("拳套"), 4);
+    EXPECT_EQ(CountLines(LogLevel::Error, settings.FilePath().string()), 1);
+
+    settings.SetInt("金币", 1);
+    EXPECT_FALSE(settings.Flush());
+    EXPECT_EQ(CountLines(LogLevel::Error), 1) << "the same cause is logged once";
+    EXPECT_EQ(settings.Values(), (ValueMap{{"拳套", 4}, {"金币", 1}}));
+}
+
+TEST_F(StoredSettingsTest, CurrentIsClearedWhenThatStoreIsDestroyed) {
+    StoredSettings kept(m_folder);
+    {
+        StoredSettings shortLived(m_folder);
+        StoredSettings::SetCurrent(&shortLived);
+        EXPECT_EQ(StoredSettings::Current(), &shortLived);
+    }
+    EXPECT_EQ(StoredSettings::Current(), nullptr);
+    StoredSettings::SetCurrent(&kept);
+    {
+        StoredSettings other(m_folder);
+    }
+    EXPECT_EQ(StoredSettings::Current(), &kept);
+    StoredSettings::SetCurrent(nullptr);
+}
+
+/// Sets or unsets the variables for one case and puts the previous values back afterwards.
+class StoredSettingsFolderTest : public ::testing::Test {
+protected:
+    static constexpr const char *kNames[] = {"DUMMY_ARENA_DATA", "XDG_DATA_HOME", "HOME"};
+
+    void SetUp() override {
+        for (const char *name : kNames) {
+            const char *value = std::getenv(name);
+            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+
+    void TearDown() override {
+        for (const auto &[name, value] : m_saved) Apply(name.c_str(), value ? value->c_str() : nullptr);
+    }
+
+    static void Apply(const char *name, const char *value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(StoredSettingsFolderTest, HonoursEnvironmentInOrder) {
+    struct Case {
+        const char *data;
+        const char *xdg;
+        const char *home;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"/srv/arena", "/xdg", "/home/p", "/srv/arena"},
+        {nullptr, "/xdg", "/home/p", "/xdg/dummy-arena"},
+        {"", "/xdg", "/home/p", "/xdg/dummy-arena"},
+        {nullptr, nullptr, "/home/p", "/home/p/.local/share/dummy-arena"},
+        {nullptr, "", "/home/p", "/home/p/.local/share/dummy-arena"},
+        {nullptr, "relative/xdg", "/home/p", "/home/p/.local/share/dummy-arena"},
+    };
+    for (const Case &c : cases) {
+        Apply("DUMMY_ARENA_DATA", c.data);
+        Apply("XDG_DATA_HOME", c.xdg);
+        Apply("HOME", c.home);
+        EXPECT_EQ(StoredSettings::DefaultFolder(), fs::path(c.expected))
+            << "DUMMY_ARENA_DATA=" << (c.data ? c.data : "(unset)") << " XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace arena
