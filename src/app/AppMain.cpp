@@ -1,12 +1,32 @@
 #include "app/AppMain.h"
 
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace arena {
 
-int AppMain(int, char **) {
-    std::fprintf(stderr, "dummy-arena: starting up\n");
-    return 0;
+int AppMain(int argc, char **argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.check) return RunCheck(options);
+    if (options.headless) return RunHeadless(options);
+    std::fprintf(stderr,
+                 "dummy-arena: this build has no window yet (the renderer is not part of it); "
+                 "run it with --headless --seconds S\n");
+    return 1;
 }
 
 }  // namespace arena

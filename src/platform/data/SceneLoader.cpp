@@ -17,15 +17,15 @@ TemplateLibrary &SceneLoader::LibraryOf(Scene &scene, const std::filesystem::pat
     return scene.AddSystem(std::make_unique<TemplateLibrary>(scene, assets));
 }
 
-bool SceneLoader::Load(Scene &scene, const std::string &name, LoadFaults &faults) {
+bool SceneLoader::Load(Scene &scene, const std::string &name, LoadFaults &faults, Start start) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         faults.push_back({"scene/" + name + ".json", 0, 0, "", "", "", "\"" + name + "\" is not a scene name"});
         return false;
     }
-    return LoadFile(scene, m_assets / "scene" / (name + ".json"), faults);
+    return LoadFile(scene, m_assets / "scene" / (name + ".json"), faults, start);
 }
 
-bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults) {
+bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults, Start start) {
     const size_t faultsBefore = faults.size();
     const std::string relFile = file.lexically_relative(m_assets.parent_path()).generic_string();
     std::ifstream in(file, std::ios::binary);
@@ -72,7 +72,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     library.RunChecks(faults);
 
     if (faults.size() > faultsBefore) return false;
-    scene.MakeLive(ctx.fileRoots);
+    if (start == Start::Yes) scene.MakeLive(ctx.fileRoots);
     return true;
 }
 

@@ -25,10 +25,13 @@ class SceneLoader {
 public:
     explicit SceneLoader(std::filesystem::path assets);
 
-    /// Loads the scene named `name` ("arena"); true when it loaded without faults and is now live.
-    bool Load(Scene &scene, const std::string &name, LoadFaults &faults);
+    /// Whether a sound scene goes live (its components' hooks run) or only gets checked.
+    enum class Start { Yes, No };
+
+    /// Loads the scene named `name` ("arena"); true when it loaded without faults (and is live if asked).
+    bool Load(Scene &scene, const std::string &name, LoadFaults &faults, Start start = Start::Yes);
     /// The same for a scene file by path.
-    bool LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults);
+    bool LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults, Start start = Start::Yes);
 
     /// The library the last Load used (owned by the scene).
     static TemplateLibrary &LibraryOf(Scene &scene, const std::filesystem::path &assets);

@@ -172,7 +172,7 @@ bool StoredSettings::Fail(std::string_view step, const std::string &cause) {
     std::error_code ignored;
     fs::remove(m_tempPath, ignored);
     std::string reason = std::string(step) + ": " + cause;
-    if (true) {
+    if (m_reportedFailures.insert(reason).second) {
         Log::Error("StoredSettings: cannot save " + m_filePath.string() + " (" + reason + "); the values stay in memory");
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 
 namespace arena {
 namespace {
@@ -98,6 +99,8 @@ struct LookCase {
     Vector3 forward;
     Vector3 up;
 };
+
+void PrintTo(const LookCase &c, std::ostream *os) { *os << "forward " << c.forward << " up " << c.up; }
 
 class QuaternionLookRotationTest : public ::testing::TestWithParam<LookCase> {};
 

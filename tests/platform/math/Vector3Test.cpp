@@ -117,13 +117,13 @@ TEST(Vector3Test, AngleAndSignedAngle) {
         {Vector3::right, Vector3::forward, 90, -90},
         {Vector3::right, Vector3::left, 180, 180},
         {Vector3::right, Vector3(5, 0, 0), 0, 0},
-        {Vector3(1, 0, 0), Vector3(1, 1, 0), 45, 45},  // cross points back, so the sign comes out +, see below
+        {Vector3(1, 0, 0), Vector3(1, 1, 0), 45, 0},  // turn about forward: no sign about up
         {Vector3::zero, Vector3::right, 0, 0},
         {Vector3(1, 0, 0), Vector3(1, 0, 0.001f), 0.0572958f, -0.0572958f},
     };
     for (const auto &c : cases) {
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-4f) << c.from << " " << c.to;
-        if (Vector3::Cross(c.from, c.to).y != 0.0f) {
+        if (Vector3::Cross(c.from, c.to).y != 0.0f) {  // the sign about up is only defined for turns about it
             EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, Vector3::up), c.signedAboutUp, 1e-4f) << c.from << " " << c.to;
         }
     }

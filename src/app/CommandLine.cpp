@@ -1,0 +1,95 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace arena {
+namespace {
+
+bool ParseInt(const std::string &text, long long &out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string &text, double &out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(usage: dummy-arena [flags]
+
+  --headless              no window and no audio device; fixed 1/60 s frames
+  --frames N | --seconds S  run that long, then exit (headless)
+  --scene NAME            the scene to load from data/scene/ (default: arena)
+  --dump-state FILE       write the game state as JSON at exit
+  --dump-objects          include every live object in the dump
+  --data-dir DIR          where the stored settings live
+  --assets DIR            where the scene data lives (default: the data/ of this build's tree)
+  --seed N                seed of the random generator
+  --check                 validate the scene data and exit (0 = sound, 2 = faults listed)
+  --help                  this text
+)";
+}
+
+bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::string &error) {
+    auto need = [&](size_t &i, const std::string &flag, std::string &value) {
+        if (i + 1 >= args.size() || (args[i + 1].rfind("--", 0) == 0 && args[i + 1].size() > 2)) {
+            error = flag + " needs a value (see --help)";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--check") o.check = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--dump-objects") o.dumpObjects = true;
+        else if (a == "--frames") {
+            long long n = 0;
+            if (!need(i, a, v)) return false;
+            if (!ParseInt(v, n) || n < 0) return error = "--frames expects a whole number of frames >= 0, got \"" + v + "\"", false;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!need(i, a, v)) return false;
+            if (!ParseNumber(v, s) || s < 0) return error = a + " expects a number of seconds >= 0, got \"" + v + "\"", false;
+            o.seconds = s;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!need(i, a, v)) return false;
+            if (!ParseInt(v, n) || n < 0 || n > 0xffffffffLL)
+                return error = "--seed expects a whole number 0..4294967295, got \"" + v + "\"", false;
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (a == "--scene") {
+            if (!need(i, a, o.scene)) return false;
+            if (o.scene.empty() || o.scene.find('/') != std::string::npos || o.scene.find("..") != std::string::npos)
+                return error = "--scene expects a scene name from data/scene/, like arena", false;
+        } else if (a == "--data-dir") {
+            if (!need(i, a, o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!need(i, a, o.assets)) return false;
+        } else if (a == "--dump-state") {
+            if (!need(i, a, o.dumpState)) return false;
+        } else {
+            error = "unknown flag \"" + a + "\" (see --help)";
+            return false;
+        }
+    }
+    if (o.frames && o.seconds) return error = "give either --frames or --seconds, not both", false;
+    if ((o.frames || o.seconds) && !o.headless && !o.check) return error = "--frames and --seconds need --headless", false;
+    return true;
+}
+
+}  // namespace arena

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace arena {
+
+/// What the player or a script asked of the executable.
+struct Options {
+    bool help = false;
+    bool check = false;
+    bool headless = false;
+    bool dumpObjects = false;
+    std::optional<long long> frames;    // --frames N
+    std::optional<double> seconds;      // --seconds S
+    std::optional<std::uint32_t> seed;  // --seed N
+    std::string scene = "arena";
+    std::string dataDir;   // --data-dir: where stored settings live
+    std::string assets;    // --assets: where scene data lives
+    std::string dumpState; // --dump-state FILE
+};
+
+/// Parses argv. On a fault returns false and sets `error` to one line naming the flag and the fix.
+bool ParseCommandLine(const std::vector<std::string> &args, Options &out, std::string &error);
+
+/// The --help text.
+std::string UsageText();
+
+}  // namespace arena
