@@ -132,8 +132,9 @@ SceneObject &Scene::Instantiate(const SceneObject &original, Transform *parent) 
     return copy;
 }
 
-SceneObject &Scene::CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype) {
-    CopyContext ctx;
+void Scene::CopyFieldsAgain(const SceneObject &original, CopyContext &ctx) { CopyFields(original, ctx); }
+
+SceneObject &Scene::CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype, CopyContext &ctx) {
     SceneObject &copy = CopyTree(original, parent, ctx, asPrototype);
     CopyFields(original, ctx);
     return copy;

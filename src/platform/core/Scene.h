@@ -108,7 +108,9 @@ public:
     /// A template's original: filled in by the loader, copied by Instantiate, never live itself.
     SceneObject &CreatePrototype(std::string name, Transform *parent);
     /// A copy under `parent` (same names), not yet live: a template placed inside a scene or template file.
-    SceneObject &CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype);
+    SceneObject &CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype, CopyContext &ctx);
+    /// Copies the described fields of `original`'s tree into the copy `ctx` maps it to, once more.
+    void CopyFieldsAgain(const SceneObject &original, CopyContext &ctx);
     void MakeLive(SceneObject &root);
     /// Makes several trees live at once: all are active before the first OnCreate runs.
     void MakeLive(const std::vector<SceneObject *> &roots);

@@ -65,6 +65,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     }
     ctx.ResolveDeferred(true);
     library.ResolveSceneReferences();
+    library.RefreshLoadTimeCopies();
     faults.insert(faults.end(), library.faults().begin(), library.faults().end());
     library.faults().clear();
 

@@ -90,7 +90,30 @@ void TemplateLibrary::RunChecks(LoadFaults &out) const {
         if (SceneObject *root = e.tmpl.prototype()) RunChecksBelow(*root, *this, out);
 }
 
-LoadFault TemplateLibrary::FaultLocation(const SceneObject &object) const {
+void TemplateLibrary::RecordLoadTimeCopy(const SceneObject &original, CopyContext copy) {
+    m_loadTimeCopies.emplace_back(Ref<SceneObject>(const_cast<SceneObject *>(&original)), std::move(copy));
+}
+
+void TemplateLibrary::RefreshLoadTimeCopies() {
+    // In the order they were made: a template placed inside another is refreshed before copies of the outer one.
+    for (auto &[original, ctx] : m_loadTimeCopies)
+        if (SceneObject *o = original.Get()) m_scene.CopyFieldsAgain(*o, ctx);
+    m_loadTimeCopies.clear();
+}
+
+LoadFault TemplateLibrary::FaultLocation(const SceneObject &object, const Component *component) const {
+    if (component) {
+        auto it = m_origins.find(component);
+        if (it != m_origins.end() && it->second.doc) {
+            const TextPosition p = it->second.doc->PositionOf(it->second.pointer);
+            LoadFault f;
+            f.file = it->second.file;
+            f.line = p.line;
+            f.column = p.column;
+            f.objectPath = object.path();
+            return f;
+        }
+    }
     for (const SceneObject *o = &object; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         auto it = m_origins.find(o);
         if (it == m_origins.end()) continue;
@@ -112,7 +135,7 @@ LoadFault TemplateLibrary::FaultLocation(const SceneObject &object) const {
 void RunChecksBelow(const SceneObject &root, const TemplateLibrary &library, LoadFaults &out) {
     for (const auto &c : root.components()) {
         if (c->type().checks.empty()) continue;
-        LoadFault where = library.FaultLocation(root);
+        LoadFault where = library.FaultLocation(root, c.get());
         where.component = c->typeName();
         ValidateContext ctx(out, where);
         for (const auto &check : c->type().checks) check(c.get(), ctx);
@@ -169,7 +192,7 @@ void ReadObjectHeader(const nlohmann::json &value, SceneObject &obj, LoadContext
     }
 }
 
-void ReadComponent(const nlohmann::json &value, SceneObject &obj, LoadContext &ctx) {
+void ReadComponent(const nlohmann::json &value, SceneObject &obj, LoadContext &ctx, TemplateLibrary &library) {
     if (!value.is_object()) return ctx.Fault("expected a component { \"type\": ... }");
     if (!value.contains("type") || !value["type"].is_string()) return ctx.Fault("a component needs \"type\"");
     const std::string typeName = value["type"].get<std::string>();
@@ -181,6 +204,7 @@ void ReadComponent(const nlohmann::json &value, SceneObject &obj, LoadContext &c
         return;
     }
     Component &c = obj.AddComponent(*type);
+    library.SetOrigin(c, {ctx.file, ctx.pointer, &ctx.doc});
     ctx.component = typeName;
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string &key = it.key();
@@ -222,7 +246,9 @@ SceneObject *LoadObjectTree(const nlohmann::json &value, Transform *parent, bool
         }
         Template tmpl = ctx.LoadTemplate(t.get<std::string>());
         if (!tmpl) return nullptr;
-        obj = &scene.CopyDormant(*tmpl.prototype(), parent, prototype);
+        CopyContext copy;
+        obj = &scene.CopyDormant(*tmpl.prototype(), parent, prototype, copy);
+        library.RecordLoadTimeCopy(*tmpl.prototype(), std::move(copy));
     } else {
         std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>() : "Object";
         obj = prototype ? &scene.CreatePrototype(name, parent) : &scene.CreateDormant(name, parent);
@@ -240,7 +266,7 @@ SceneObject *LoadObjectTree(const nlohmann::json &value, Transform *parent, bool
             else
                 for (size_t i = 0; i < list.size(); ++i) {
                     LoadContext::Scope e(ctx, i);
-                    ReadComponent(list[i], *obj, ctx);
+                    ReadComponent(list[i], *obj, ctx, library);
                 }
         }
         if (value.contains("children")) {

@@ -5,6 +5,7 @@
 #include "platform/data/LoadContext.h"
 #include "platform/data/LoadFault.h"
 #include "platform/data/Template.h"
+#include "platform/data/TypeDescriptor.h"
 
 #include <filesystem>
 #include <map>
@@ -40,9 +41,14 @@ public:
         std::string pointer;
         const JsonDocument *doc = nullptr;
     };
-    void SetOrigin(const SceneObject &object, Origin origin) { m_origins[&object] = std::move(origin); }
-    /// The origin of `object` or of its nearest loaded ancestor, as a fault location.
-    LoadFault FaultLocation(const SceneObject &object) const;
+    void SetOrigin(const Object &objectOrComponent, Origin origin) { m_origins[&objectOrComponent] = std::move(origin); }
+    /// Where `component` (or else its object, or its nearest loaded ancestor) was written, as a fault location.
+    LoadFault FaultLocation(const SceneObject &object, const Component *component = nullptr) const;
+
+    /// A template copied while loading: its references to the scene resolve only after the whole
+    /// scene exists, so the copy takes its fields again then.
+    void RecordLoadTimeCopy(const SceneObject &original, CopyContext copy);
+    void RefreshLoadTimeCopies();
 
     /// The file a template name maps to; empty when the name could leave the templates folder.
     std::filesystem::path FileFor(const std::string &name) const;
@@ -58,7 +64,8 @@ private:
     Scene &m_scene;
     std::filesystem::path m_assets;
     std::map<std::string, Entry> m_entries;
-    std::unordered_map<const SceneObject *, Origin> m_origins;
+    std::unordered_map<const Object *, Origin> m_origins;
+    std::vector<std::pair<Ref<SceneObject>, CopyContext>> m_loadTimeCopies;
     LoadFaults m_faults;
 };
 

@@ -122,7 +122,10 @@ namespace detail {
 template <class T>
 TypeDescriptor BuildDescriptor() {
     TypeDescriptor d;
+    // Scene data names types without their namespace ("CollisionEffect").
     d.name = DemangledTypeName(typeid(T));
+    if (d.name.find('<') == std::string::npos)
+        if (const size_t colons = d.name.rfind("::"); colons != std::string::npos) d.name.erase(0, colons + 2);
     if constexpr (std::is_base_of_v<Component, T>) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             d.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };

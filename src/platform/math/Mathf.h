@@ -88,7 +88,10 @@ struct Mathf {
         const float temp = (velocity + omega * change) * deltaTime;
         velocity = (velocity - omega * temp) * decay;
         float output = target + (change + temp) * decay;
-        if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+        // Reached or passed the target (or sat on it and momentum would push it off): land there and stop.
+        // Testing "at or beyond" matters: a step that rounds exactly onto the target keeps its velocity
+        // otherwise, and the next step would carry on past it.
+        if ((originalTarget - current) * (output - originalTarget) >= 0.0f) {
             output = originalTarget;
             velocity = 0.0f;
         }

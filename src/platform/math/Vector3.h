@@ -122,11 +122,11 @@ struct Vector3 {
                            (velocity.z - omega * temp.z) * decay);
         Vector3 output(target.x + (change.x + temp.x) * decay, target.y + (change.y + temp.y) * decay,
                        target.z + (change.z + temp.z) * decay);
-        // Passed the target this step: land on it instead of oscillating around it.
+        // Reached or passed the target (see Mathf::SmoothDamp): land on it instead of sailing past.
         const Vector3 toTarget(originalTarget.x - current.x, originalTarget.y - current.y,
                                originalTarget.z - current.z);
         const Vector3 beyond(output.x - originalTarget.x, output.y - originalTarget.y, output.z - originalTarget.z);
-        if (Dot(toTarget, beyond) > 0.0f) {
+        if (Dot(toTarget, beyond) >= 0.0f) {
             output = originalTarget;
             velocity = Vector3();
         }

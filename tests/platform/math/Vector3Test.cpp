@@ -186,6 +186,12 @@ TEST(Vector3Test, SmoothDampSettlesOnTheTargetWithoutOvershoot) {
         }
         EXPECT_TRUE(VectorNear(p, target, 1e-3f)) << smoothTime;
     }
+    // Momentum toward the target must not carry past it.
+    Vector3 fast(0, 0, 200), q;
+    for (int frame = 0; frame < 60; ++frame) {
+        q = Vector3::SmoothDamp(q, Vector3(0, 0, 1), fast, 0.5f, Mathf::Infinity, 0.05f);
+        ASSERT_LE(q.z, 1.0f) << "frame " << frame;
+    }
     // The speed limit holds for the whole vector, not per axis.
     Vector3 velocity;
     const Vector3 p = Vector3::SmoothDamp(Vector3::zero, Vector3(100, 100, 0), velocity, 0.1f, 2.0f, 0.1f);

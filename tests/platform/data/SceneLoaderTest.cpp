@@ -1,0 +1,281 @@
+// Scene files and templates: what loads, how copies of templates are wired, and where faults point.
+#include "platform/data/SceneLoader.h"
+
+#include "platform/core/Scene.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace arena {
+namespace {
+
+enum class Mode { slow, fast };
+inline std::span<const EnumEntry> EnumEntries(Mode *) {
+    static const EnumEntry e[] = {{"slow", 0}, {"fast", 1}};
+    return e;
+}
+
+struct Inner {
+    float bonus = 0.0f;
+    std::string label;
+    static void Describe(TypeInfo<Inner> &t) { t.Field("bonus", &Inner::bonus).Field("label", &Inner::label); }
+};
+
+class Probe : public Component {
+public:
+    float speed = 1.0f;
+    int count = 0;
+    std::string label;
+    bool flag = false;
+    Mode mode = Mode::slow;
+    Vector3 offset;
+    Color tint;
+    LayerMask mask;
+    Ref<SceneObject> target;
+    Ref<Probe> other;
+    Ref<Transform> anchor;
+    Template spawn;
+    std::vector<int> values;
+    Inner inner;
+    std::vector<Inner> inners;
+    Event<> onFire;
+    Event<int> onCount;
+
+    int fired = 0;
+    int lastCount = -1;
+    int created = 0;  // not described: a copy does not take it
+
+    void Fire() { ++fired; }
+    void SetCount(int c) { lastCount = c; }
+    void OnCreate() override { ++created; }
+
+    static void Describe(TypeInfo<Probe> &t) {
+        t.Field("speed", &Probe::speed)
+            .Field("count", &Probe::count)
+            .Field("label", &Probe::label)
+            .Field("flag", &Probe::flag)
+            .Field("mode", &Probe::mode)
+            .Field("offset", &Probe::offset)
+            .Field("tint", &Probe::tint)
+            .Field("mask", &Probe::mask)
+            .Field("target", &Probe::target)
+            .Field("other", &Probe::other)
+            .Field("anchor", &Probe::anchor)
+            .Field("spawn", &Probe::spawn)
+            .Field("values", &Probe::values)
+            .Field("inner", &Probe::inner)
+            .Field("inners", &Probe::inners)
+            .Field("onFire", &Probe::onFire)
+            .Field("onCount", &Probe::onCount)
+            .Method("Fire", &Probe::Fire)
+            .Method("SetCount", &Probe::SetCount)
+            .Check([](const Probe &p, ValidateContext &ctx) {
+                if (p.count < 0) ctx.Fault("count", "must not be negative");
+            });
+    }
+};
+
+class Marker : public Component {};
+
+// A scratch assets folder: tests write the files they need into it.
+class LoaderTest : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+    std::filesystem::path assets;
+
+    void SetUp() override {
+        ComponentRegistry::Register<Probe>();
+        ComponentRegistry::Register<Marker>();
+        root = std::filesystem::temp_directory_path() /
+               ("arena-loader-" + std::to_string(std::random_device{}()));
+        assets = root / "data";
+        std::filesystem::create_directories(assets / "scene");
+        std::filesystem::create_directories(assets / "templates");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    void Write(const std::string &rel, const std::string &text) {
+        const auto path = assets / rel;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    bool Load(Scene &scene, const std::string &text, LoadFaults &faults) {
+        Write("scene/test.json", text);
+        return SceneLoader(assets).Load(scene, "test", faults);
+    }
+    static std::string Joined(const LoadFaults &faults) {
+        std::string s;
+        for (const auto &f : faults) s += f.ToString() + "\n";
+        return s;
+    }
+};
+
+TEST_F(LoaderTest, EveryFieldKindLoadsFromItsSceneDataForm) {
+    Write("templates/fx/spark.json", R"({ "name": "Spark" })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "objects": [
+      { "name": "Holder", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+        "components": [
+          { "type": "Probe", "speed": 2.5, "count": 7, "label": "拳套", "flag": true, "mode": "fast",
+            "offset": [1, 0, -1], "tint": "#ff000080", "mask": [8, 11],
+            "target": { "ref": "Other" }, "other": { "ref": "Other", "component": "Probe" },
+            "anchor": "Holder/Hand", "spawn": { "template": "fx/spark" },
+            "values": [3, 1, 2], "inner": { "bonus": 50, "label": "阶段 1" },
+            "inners": [ { "bonus": 1 }, { "bonus": 2 } ],
+            "onFire": [ { "target": "/Other", "component": "Probe", "method": "SetCount", "arg": 9 } ] } ],
+        "children": [ { "name": "Hand" } ] },
+      { "name": "Other", "components": [ { "type": "Probe", "mode": 1 } ] }
+    ] })", faults)) << Joined(faults);
+
+    SceneObject *holder = scene.Find("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->tag, "Player");
+    EXPECT_EQ(holder->layer, 8);
+    EXPECT_EQ(holder->transform().position(), Vector3(1, 2, 3));
+    EXPECT_EQ(holder->transform().forward(), Vector3::right);
+    const Probe &p = *holder->GetComponent<Probe>();
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_EQ(p.count, 7);
+    EXPECT_EQ(p.label, "拳套");
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.mode, Mode::fast);
+    EXPECT_EQ(p.offset, Vector3(1, 0, -1));
+    EXPECT_NEAR(p.tint.a, 128.0f / 255.0f, 1e-3);
+    EXPECT_TRUE(p.mask.Contains(8) && p.mask.Contains(11) && !p.mask.Contains(0));
+    SceneObject *other = scene.Find("Other");
+    EXPECT_EQ(p.target.Get(), other);
+    EXPECT_EQ(p.other.Get(), other->GetComponent<Probe>());
+    EXPECT_EQ(p.anchor.Get(), &scene.Find("Holder/Hand")->transform());
+    ASSERT_TRUE(p.spawn);
+    EXPECT_EQ(p.spawn.name, "fx/spark");
+    EXPECT_EQ(p.values, (std::vector<int>{3, 1, 2}));
+    EXPECT_FLOAT_EQ(p.inner.bonus, 50.0f);
+    EXPECT_EQ(p.inner.label, "阶段 1");
+    ASSERT_EQ(p.inners.size(), 2u);
+    EXPECT_FLOAT_EQ(p.inners[1].bonus, 2.0f);
+    EXPECT_EQ(other->GetComponent<Probe>()->mode, Mode::fast);
+
+    holder->GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_EQ(other->GetComponent<Probe>()->lastCount, 9);
+}
+
+TEST_F(LoaderTest, TemplatesAreNeverLiveAndCopiesRemapInnerReferences) {
+    Write("templates/items/glove.json", R"({ "name": "Glove",
+      "components": [ { "type": "Probe", "target": { "ref": "Pad" }, "other": "/World" } ],
+      "children": [ { "name": "Pad", "components": [ { "type": "Marker" } ] } ] })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "objects": [
+      { "name": "World", "components": [ { "type": "Probe", "spawn": "items/glove" } ] },
+      { "template": "items/glove", "name": "PlacedGlove", "position": [0, 1, 0] } ] })", faults))
+        << Joined(faults);
+
+    // The template's original is neither found nor updated; the placed copy is.
+    EXPECT_EQ(scene.Find("Glove"), nullptr);
+    SceneObject *placed = scene.Find("PlacedGlove");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetComponent<Probe>()->target.Get(), scene.Find("PlacedGlove/Pad"));
+    EXPECT_EQ(placed->GetComponent<Probe>()->other.Get(), scene.Find("World")->GetComponent<Probe>());
+
+    const Template &glove = scene.Find("World")->GetComponent<Probe>()->spawn;
+    SceneObject &copy = scene.Instantiate(glove, {5, 0, 0}, Quaternion::identity);
+    EXPECT_EQ(copy.name, "Glove(Clone)");
+    EXPECT_EQ(copy.GetComponent<Probe>()->target.Get(), copy.transform().Find("Pad") ? &copy.transform().Find("Pad")->gameObject() : nullptr);
+    EXPECT_EQ(copy.GetComponent<Probe>()->other.Get(), scene.Find("World")->GetComponent<Probe>())
+        << "a reference out of the template stays pointing at the scene";
+    EXPECT_EQ(copy.GetComponent<Probe>()->created, 1);
+}
+
+struct FaultCase {
+    const char *name;
+    const char *component;  // the Probe entry's extra fields, or a whole component when it starts with '{'
+    const char *at;         // where the report must point: first occurrence in the file
+    const char *field;
+    const char *message;    // a part of the message
+};
+
+const FaultCase kFaults[] = {
+    {"WrongKind", R"("speed": "fast")", R"("fast")", "speed", "expected a number"},
+    {"UnknownField", R"("sped": 1)", "1 }", "sped", "unknown field"},
+    {"UnknownEnumName", R"("mode": "quick")", R"("quick")", "mode", "slow, fast"},
+    {"LayerOutOfRange", R"("mask": [8, 40])", "40", "mask[1]", "0..31"},
+    {"ArrayElement", R"("values": [1, "two"])", R"("two")", "values[1]", "whole number"},
+    {"NestedRecordField", R"("inners": [ {}, { "bonus": true } ])", "true", "inners[1].bonus", "expected a number"},
+    {"ReferenceToNothing", R"("target": { "ref": "Nowhere" })", R"({ "ref": "Nowhere" })", "target", "no object at \"Nowhere\""},
+    {"ReferenceToWrongComponent", R"("other": { "ref": "Plain" })", R"({ "ref": "Plain" })", "other", "no Probe"},
+    {"MissingTemplate", R"("spawn": { "template": "items/none" })", R"({ "template": "items/none" })", "spawn", "not found"},
+    {"TemplateNameLeavingTheFolder", R"("spawn": "../../etc/passwd")", R"("../../etc/passwd")", "spawn", "not a template name"},
+    {"BindingToUnknownMethod", R"("onFire": [ { "target": "/Plain", "component": "Probe", "method": "Explode" } ])",
+     R"({ "target")", "onFire[0]", "no method \"Explode\""},
+    {"CheckOfTheType", R"("count": -3)", R"({ "type": "Probe")", "count", "must not be negative"},
+};
+
+class LoaderFaults : public LoaderTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LoaderFaults, NameFileLineObjectComponentAndField) {
+    const FaultCase &c = GetParam();
+    const std::string text = std::string(R"({ "objects": [
+  { "name": "Plain" },
+  { "name": "Root", "children": [
+    { "name": "Holder", "components": [
+      { "type": "Probe", )") + c.component + R"( } ] } ] } ] })";
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, text, faults));
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    const LoadFault &f = faults[0];
+
+    const size_t offset = text.find(c.at);
+    ASSERT_NE(offset, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+    const int column = static_cast<int>(offset - (text.rfind('\n', offset) + 1)) + 1;
+
+    EXPECT_EQ(f.file, "data/scene/test.json");
+    EXPECT_EQ(f.line, line) << f.ToString();
+    EXPECT_EQ(f.column, column) << f.ToString();
+    EXPECT_EQ(f.objectPath, "Root/Holder");
+    EXPECT_EQ(f.component, "Probe");
+    EXPECT_EQ(f.field, c.field);
+    EXPECT_NE(f.message.find(c.message), std::string::npos) << f.message;
+    EXPECT_EQ(scene.Find("Plain"), nullptr) << "a scene with faults is not started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderFaults, ::testing::ValuesIn(kFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, R"({ "objects": [
+      { "name": "A", "components": [ { "type": "Probe", "speed": "x", "count": 1.5 }, { "type": "Prbe" } ] },
+      { "name": "B", "layer": 99, "colour": 1 } ] })", faults));
+    ASSERT_EQ(faults.size(), 5u) << Joined(faults);
+    EXPECT_NE(Joined(faults).find("did you mean Probe?"), std::string::npos) << Joined(faults);
+}
+
+TEST_F(LoaderTest, SyntaxErrorPointsAtItsLineAndColumn) {
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, "{ \"objects\": [\n  { \"name\": \"A\" }\n  { \"name\": \"B\" } ] }", faults));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].line, 3);
+    EXPECT_EQ(faults[0].column, 3);
+}
+
+TEST_F(LoaderTest, TemplateThatContainsItselfIsAFaultNotARecursion) {
+    Write("templates/loop/a.json", R"({ "name": "A", "children": [ { "template": "loop/a" } ] })");
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, R"({ "objects": [ { "template": "loop/a" } ] })", faults));
+    EXPECT_NE(Joined(faults).find("contains itself"), std::string::npos) << Joined(faults);
+}
+
+}  // namespace
+}  // namespace arena
