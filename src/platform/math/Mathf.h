@@ -6,7 +6,7 @@
 
 namespace arena {
 
-/// Scalar helpers for gameplay code: angles in degrees, clamped interpolation, damping.
+/// Scalar math for gameplay code: angles in degrees, clamped interpolation, damping.
 struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;

@@ -37,7 +37,7 @@ TEST_P(BoundsRayTest, SlabTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BoundsRayTest,
+    Rays, BoundsRayTest,
     ::testing::Values(RayCase{"AlongZ", Ray({1, 0, 0}, {0, 0, 1}), true, 2},
                       RayCase{"AlongMinusX", Ray({10, 0.5f, 3}, {-1, 0, 0}), true, 6},
                       RayCase{"Diagonal", Ray({-1, -2, 1}, {1, 1, 1}), true, 1.7320508f},

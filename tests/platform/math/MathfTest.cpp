@@ -50,7 +50,7 @@ TEST(MathfTest, MoveTowardsNeverOvershoots) {
     }
 }
 
-TEST(MathfTest, AngleHelpersTakeTheShortWayRound) {
+TEST(MathfTest, AngleFunctionsTakeTheShortWayRound) {
     const struct {
         float from, to, delta;
     } deltas[] = {{0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 190, -170}, {720, 30, 30}, {-30, 30, 60}};

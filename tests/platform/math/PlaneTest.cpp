@@ -39,7 +39,7 @@ TEST_P(PlaneRaycastTest, ReportsHitAndDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PlaneRaycastTest,
+    Rays, PlaneRaycastTest,
     ::testing::Values(RaycastCase{"StraightDown", Ray({0, 10, 0}, {0, -1, 0}), true, 8},
                       RaycastCase{"Slanted", Ray({0, 5, 0}, {0, -3, 4}), true, 5},
                       RaycastCase{"FromBelow", Ray({1, -1, 1}, {0, 2, 0}), true, 3},

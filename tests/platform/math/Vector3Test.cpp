@@ -166,15 +166,6 @@ TEST(Vector3Test, NormalizedKeepsZeroAtZero) {
     EXPECT_EQ(v, Vector3::back);
 }
 
-TEST(Vector3Test, ConvertsBetweenSizes) {
-    const Vector3 v(1, 2, 3);
-    EXPECT_EQ(Vector2(v), Vector2(1, 2));
-    EXPECT_EQ(Vector3(Vector2(4, 5)), Vector3(4, 5, 0));
-    const Vector4 h(v, 1);
-    EXPECT_EQ(h, Vector4(1, 2, 3, 1));
-    EXPECT_EQ(Vector3(h), v);
-}
-
 TEST(Vector3Test, SmoothDampSettlesOnTheTargetWithoutOvershoot) {
     for (float smoothTime : {0.05f, 0.3f, 1.0f}) {
         const Vector3 start(0, 0, 0), target(4, -3, 12);

@@ -1,0 +1,120 @@
+#include "AllocCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace arena {
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<std::uint64_t> g_bytes{0};
+std::atomic<std::uint64_t> g_frees{0};
+
+void CountAllocation(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bytes.fetch_add(size, std::memory_order_relaxed);
+}
+
+void *Allocate(std::size_t size) {
+    CountAllocation(size);
+    for (;;) {
+        if (void *p = std::malloc(size == 0 ? 1 : size)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void *AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    CountAllocation(size);
+    // posix_memalign wants a power of two that is also a multiple of sizeof(void*).
+    std::size_t align = static_cast<std::size_t>(alignment);
+    if (align < sizeof(void *)) align = sizeof(void *);
+    for (;;) {
+        void *p = nullptr;
+        if (posix_memalign(&p, align, size == 0 ? 1 : size) == 0) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void Release(void *p) noexcept {
+    if (!p) return;
+    g_frees.fetch_add(1, std::memory_order_relaxed);
+    std::free(p);
+}
+
+}  // namespace
+
+void AllocCounter::Restart() {
+    m_allocations = TotalAllocations();
+    m_bytes = TotalBytes();
+    m_frees = TotalFrees();
+}
+
+std::uint64_t AllocCounter::TotalAllocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t AllocCounter::TotalBytes() { return g_bytes.load(std::memory_order_relaxed); }
+std::uint64_t AllocCounter::TotalFrees() { return g_frees.load(std::memory_order_relaxed); }
+
+bool AllocCounter::Counting() {
+    // Through a volatile slot, so the compiler cannot drop the pair as an unused allocation.
+    static void *volatile slot = nullptr;
+    AllocCounter counter;
+    slot = ::operator new(24);
+    ::operator delete(slot);
+    slot = nullptr;
+    return counter.Allocations() == 1 && counter.Bytes() == 24 && counter.Frees() == 1;
+}
+
+}  // namespace arena
+
+// ---- the replacements (one definition per program; this file is that one) -----------------------
+
+void *operator new(std::size_t size) { return arena::Allocate(size); }
+void *operator new[](std::size_t size) { return arena::Allocate(size); }
+void *operator new(std::size_t size, std::align_val_t align) { return arena::AllocateAligned(size, align); }
+void *operator new[](std::size_t size, std::align_val_t align) { return arena::AllocateAligned(size, align); }
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+    try {
+        return arena::Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+    try {
+        return arena::Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void *operator new(std::size_t size, std::align_val_t align, const std::nothrow_t &) noexcept {
+    try {
+        return arena::AllocateAligned(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t &) noexcept {
+    try {
+        return arena::AllocateAligned(size, align);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void operator delete(void *p) noexcept { arena::Release(p); }
+void operator delete[](void *p) noexcept { arena::Release(p); }
+void operator delete(void *p, std::size_t) noexcept { arena::Release(p); }
+void operator delete[](void *p, std::size_t) noexcept { arena::Release(p); }
+void operator delete(void *p, std::align_val_t) noexcept { arena::Release(p); }
+void operator delete[](void *p, std::align_val_t) noexcept { arena::Release(p); }
+void operator delete(void *p, std::size_t, std::align_val_t) noexcept { arena::Release(p); }
+void operator delete[](void *p, std::size_t, std::align_val_t) noexcept { arena::Release(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { arena::Release(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { arena::Release(p); }
+void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept { arena::Release(p); }
+void operator delete[](void *p, std::align_val_t, const std::nothrow_t &) noexcept { arena::Release(p); }

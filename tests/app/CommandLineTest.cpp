@@ -1,0 +1,54 @@
+// Flags a person types: what they set, and the one-line message a bad one gets.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace arena {
+namespace {
+
+TEST(CommandLine, HeadlessRunWithEveryValueFlag) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/x",
+                                  "--assets", "/tmp/a", "--dump-state", "s.json", "--scene", "puppet-demo"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.assets, "/tmp/a");
+    EXPECT_EQ(o.dumpState, "s.json");
+    EXPECT_EQ(o.scene, "puppet-demo");
+}
+
+struct BadFlags {
+    std::vector<std::string> args;
+    const char *mentions;
+};
+
+TEST(CommandLine, BadInputIsOneClearLine) {
+    const BadFlags cases[] = {
+        {{"--bogus"}, "unknown flag \"--bogus\""},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "-3"}, "--frames expects"},
+        {{"--headless", "--frames", "12abc"}, "--frames expects"},
+        {{"--headless", "--seconds", "nan"}, "--seconds expects"},
+        {{"--headless", "--seed", "99999999999"}, "--seed expects"},
+        {{"--headless", "--frames", "1", "--seconds", "1"}, "either --frames or --seconds"},
+        {{"--frames", "10"}, "need --headless"},
+        {{"--scene", "../etc"}, "--scene expects"},
+        {{"--dump-state", "--headless"}, "--dump-state needs a value"},
+    };
+    for (const BadFlags &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Options o;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, o, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace arena

@@ -1,0 +1,94 @@
+// The executable as a person or CI runs it: --check on the real data, on a broken copy, and a
+// headless run that writes its dump and recovers stored progress from the backup.
+#include "support/RunBinary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace arena {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunGame;
+
+class GameBinary : public ::testing::Test {
+protected:
+    fs::path tmp = fs::temp_directory_path() / ("arena-e2e-" + std::to_string(std::random_device{}()));
+    void SetUp() override { fs::create_directories(tmp); }
+    void TearDown() override { fs::remove_all(tmp); }
+
+    static std::string Read(const fs::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void WriteText(const fs::path &p, const std::string &text) { std::ofstream(p, std::ios::binary) << text; }
+};
+
+TEST_F(GameBinary, CheckPassesOnTheShippedData) {
+    const auto r = RunGame({"--check"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(GameBinary, CheckListsEveryFaultOfABrokenCopyAndExitsTwo) {
+    const fs::path assets = tmp / "data";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "data", assets, fs::copy_options::recursive);
+    WriteText(assets / "scene" / "broken.json", R"({ "objects": [
+  { "name": "A", "layer": 40 },
+  { "name": "B", "components": [ { "type": "NoSuchThing" } ] },
+  { "template": "props/missing" } ] })");
+
+    const auto r = RunGame({"--check", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("data/scene/broken.json:2:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("unknown component type \"NoSuchThing\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("template \"props/missing\" not found"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("3 fault(s)"), std::string::npos) << r.output;
+}
+
+TEST_F(GameBinary, HeadlessRunWritesTheDump) {
+    const fs::path dump = tmp / "s.json";
+    const auto r = RunGame({"--headless", "--frames", "120", "--dump-state", dump.string(), "--data-dir",
+                            (tmp / "save").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto j = nlohmann::json::parse(Read(dump));
+    EXPECT_EQ(j["frame"], 120);
+    EXPECT_NEAR(j["time"].get<double>(), 2.0, 1e-4);
+    EXPECT_GT(j["objectCount"].get<int>(), 0);
+    EXPECT_TRUE(j["settings"].is_object());
+}
+
+TEST_F(GameBinary, TruncatedSettingsAreRecoveredFromTheBackupAtTheNextStart) {
+    const fs::path save = tmp / "save";
+    fs::create_directories(save);
+    const std::string current = "{\n  \"Coins\": 250,\n  \"Gems\": 3,\n  \"拳套\": 1\n}\n";
+    WriteText(save / "settings.json", current.substr(0, current.size() / 2));
+    WriteText(save / "settings.json.bak", "{\n  \"Coins\": 240,\n  \"Gems\": 3,\n  \"拳套\": 1\n}\n");
+
+    const fs::path dump = tmp / "s.json";
+    const auto r = RunGame({"--headless", "--frames", "2", "--dump-state", dump.string(), "--data-dir", save.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto j = nlohmann::json::parse(Read(dump));
+    EXPECT_EQ(j["settings"]["Coins"], 240);
+    EXPECT_EQ(j["settings"]["拳套"], 1);
+    EXPECT_NE(r.output.find("settings.json"), std::string::npos) << "the damage is reported: " << r.output;
+    // The sound copy is written back and the damaged one kept aside.
+    EXPECT_EQ(nlohmann::json::parse(Read(save / "settings.json"))["Coins"], 240);
+    bool keptAside = false;
+    for (const auto &e : fs::directory_iterator(save))
+        keptAside |= e.path().filename().string().rfind("settings.json.damaged-", 0) == 0;
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(GameBinary, BadFlagIsOneLineAndExitTwo) {
+    const auto r = RunGame({"--headless", "--frames", "ten"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+}  // namespace
+}  // namespace arena
