@@ -1,7 +1,7 @@
 #include "AllocCounter.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 
 #include <benchmark/benchmark.h>
 

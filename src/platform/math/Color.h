@@ -33,7 +33,9 @@ struct Color {
     Color linear() const;
 
     /// t is clamped to 0..1.
-    static constexpr Color Lerp(const Color &x, const Color &y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static constexpr Color Lerp(const Color &x, const Color &y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
     static constexpr Color LerpUnclamped(const Color &x, const Color &y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }

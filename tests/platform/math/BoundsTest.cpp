@@ -36,19 +36,18 @@ TEST_P(BoundsRayTest, SlabTest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rays, BoundsRayTest,
-    ::testing::Values(RayCase{"AlongZ", Ray({1, 0, 0}, {0, 0, 1}), true, 2},
-                      RayCase{"AlongMinusX", Ray({10, 0.5f, 3}, {-1, 0, 0}), true, 6},
-                      RayCase{"Diagonal", Ray({-1, -2, 1}, {1, 1, 1}), true, 1.7320508f},
-                      RayCase{"StartsInside", Ray({2, 0, 5}, {0, 1, 0}), true, 0},
-                      RayCase{"BoxBehind", Ray({1, 0, 10}, {0, 0, 1}), false, 0},
-                      RayCase{"Misses", Ray({1, 3, 0}, {0, 0, 1}), false, 0},
-                      RayCase{"ParallelOutsideSlab", Ray({5, 0, 0}, {0, 0, 1}), false, 0},
-                      RayCase{"ParallelGrazingFace", Ray({4, 0, 0}, {0, 0, 1}), true, 2},
-                      RayCase{"PassesCorner", Ray({-3, 0, 4.9f}, {1, 0, -1}), false, 0},
-                      RayCase{"ThroughEdge", Ray({-1, 0, 1}, {1, 0, 1}), true, 1.4142136f}),
-    [](const ::testing::TestParamInfo<RayCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rays, BoundsRayTest,
+                         ::testing::Values(RayCase{"AlongZ", Ray({1, 0, 0}, {0, 0, 1}), true, 2},
+                                           RayCase{"AlongMinusX", Ray({10, 0.5f, 3}, {-1, 0, 0}), true, 6},
+                                           RayCase{"Diagonal", Ray({-1, -2, 1}, {1, 1, 1}), true, 1.7320508f},
+                                           RayCase{"StartsInside", Ray({2, 0, 5}, {0, 1, 0}), true, 0},
+                                           RayCase{"BoxBehind", Ray({1, 0, 10}, {0, 0, 1}), false, 0},
+                                           RayCase{"Misses", Ray({1, 3, 0}, {0, 0, 1}), false, 0},
+                                           RayCase{"ParallelOutsideSlab", Ray({5, 0, 0}, {0, 0, 1}), false, 0},
+                                           RayCase{"ParallelGrazingFace", Ray({4, 0, 0}, {0, 0, 1}), true, 2},
+                                           RayCase{"PassesCorner", Ray({-3, 0, 4.9f}, {1, 0, -1}), false, 0},
+                                           RayCase{"ThroughEdge", Ray({-1, 0, 1}, {1, 0, 1}), true, 1.4142136f}),
+                         [](const ::testing::TestParamInfo<RayCase> &info) { return std::string(info.param.name); });
 
 TEST(BoundsTest, MinMaxAndContainsIncludeTheFaces) {
     Bounds b;
@@ -58,7 +57,8 @@ TEST(BoundsTest, MinMaxAndContainsIncludeTheFaces) {
     const struct {
         Vector3 p;
         bool inside;
-    } cases[] = {{{1, 2, 2}, true}, {{-1, 0, 2}, true}, {{3, 4, 2}, true}, {{3.01f, 2, 2}, false}, {{1, 2, 2.01f}, false}};
+    } cases[] = {
+        {{1, 2, 2}, true}, {{-1, 0, 2}, true}, {{3, 4, 2}, true}, {{3.01f, 2, 2}, false}, {{1, 2, 2.01f}, false}};
     for (const auto &c : cases) EXPECT_EQ(b.Contains(c.p), c.inside) << c.p;
 }
 
@@ -83,8 +83,8 @@ TEST(BoundsTest, IntersectsCountsTouchingAndNotSeparated) {
         Bounds b;
         bool hit;
     } cases[] = {
-        {Bounds(Vector3(1, 1, 1), Vector3(1, 1, 1)), true},    // overlapping corner
-        {Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2)), true},    // faces touch
+        {Bounds(Vector3(1, 1, 1), Vector3(1, 1, 1)), true},  // overlapping corner
+        {Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2)), true},  // faces touch
         {Bounds(Vector3(2.1f, 0, 0), Vector3(2, 2, 2)), false},
         {Bounds(Vector3(0, -5, 0), Vector3(1, 1, 1)), false},  // apart on y only
         {Bounds(Vector3::zero, Vector3(10, 10, 10)), true},    // contains a

@@ -29,7 +29,8 @@ TEST(ColorTest, FromHexAcceptsTheHtmlForms) {
 }
 
 TEST(ColorTest, FromHexRejectsMalformedTextAndKeepsTheOutput) {
-    for (const char *text : {"", "#", "FF0000", "#FF000", "#FF00000", "#GG0000", "#12345678A", "#12 456", "red", "##FF0000"}) {
+    for (const char *text :
+         {"", "#", "FF0000", "#FF000", "#FF00000", "#GG0000", "#12345678A", "#12 456", "red", "##FF0000"}) {
         Color out(0.1f, 0.2f, 0.3f, 0.4f);
         EXPECT_FALSE(Color::FromHex(text, out)) << '"' << text << '"';
         EXPECT_EQ(out, Color(0.1f, 0.2f, 0.3f, 0.4f)) << text;

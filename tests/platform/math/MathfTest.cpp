@@ -11,8 +11,8 @@ TEST(MathfTest, RoundHalvesToEven) {
     const struct {
         float in;
         int out;
-    } cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {3.5f, 4},  {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                 {2.4f, 2},  {2.6f, 3},   {-2.6f, -3}, {-2.4f, -2}, {0.0f, 0}, {7.0f, 7},   {1e6f + 0.5f, 1000000}};
+    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2},   {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
+                 {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {-2.4f, -2}, {0.0f, 0},  {7.0f, 7},   {1e6f + 0.5f, 1000000}};
     for (const auto &c : cases) {
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::Round(c.in), static_cast<float>(c.out)) << c.in;
@@ -42,8 +42,8 @@ TEST(MathfTest, ClampAndLerpFamily) {
 TEST(MathfTest, MoveTowardsNeverOvershoots) {
     const struct {
         float current, target, maxDelta, expected;
-    } cases[] = {{0, 10, 3, 3},   {0, 10, 10, 10}, {0, 10, 30, 10}, {10, 0, 3, 7},   {10, 0, 30, 0},
-                 {5, 5, 1, 5},    {0, 10, -2, -2}, {0, 1, -2, -2},  {-4, -10, 2, -6}, {0, 10, 0, 0}};
+    } cases[] = {{0, 10, 3, 3}, {0, 10, 10, 10}, {0, 10, 30, 10}, {10, 0, 3, 7},    {10, 0, 30, 0},
+                 {5, 5, 1, 5},  {0, 10, -2, -2}, {0, 1, -2, -2},  {-4, -10, 2, -6}, {0, 10, 0, 0}};
     for (const auto &c : cases) {
         EXPECT_FLOAT_EQ(Mathf::MoveTowards(c.current, c.target, c.maxDelta), c.expected)
             << c.current << " -> " << c.target << " by " << c.maxDelta;
@@ -53,7 +53,8 @@ TEST(MathfTest, MoveTowardsNeverOvershoots) {
 TEST(MathfTest, AngleFunctionsTakeTheShortWayRound) {
     const struct {
         float from, to, delta;
-    } deltas[] = {{0, 90, 90}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, 190, -170}, {720, 30, 30}, {-30, 30, 60}};
+    } deltas[] = {{0, 90, 90},    {350, 10, 20}, {10, 350, -20}, {0, 180, 180},
+                  {0, 190, -170}, {720, 30, 30}, {-30, 30, 60}};
     for (const auto &d : deltas) EXPECT_FLOAT_EQ(Mathf::DeltaAngle(d.from, d.to), d.delta) << d.from << " " << d.to;
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 0.5f), 360);
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 2.0f), 370);  // clamped to the target
@@ -65,7 +66,8 @@ TEST(MathfTest, AngleFunctionsTakeTheShortWayRound) {
 TEST(MathfTest, RepeatAndPingPong) {
     const struct {
         float t, repeat, pingPong;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {2.5f, 2.5f, 2.5f}, {3, 0, 3}, {4, 1, 2}, {6, 0, 0}, {7, 1, 1}, {-1, 2, 1}, {-3.5f, 2.5f, 2.5f}};
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {2.5f, 2.5f, 2.5f}, {3, 0, 3},          {4, 1, 2},
+                 {6, 0, 0}, {7, 1, 1}, {-1, 2, 1},         {-3.5f, 2.5f, 2.5f}};
     for (const auto &c : cases) {
         EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, 3), c.repeat) << c.t;
         EXPECT_FLOAT_EQ(Mathf::PingPong(c.t, 3), c.pingPong) << c.t;
@@ -113,7 +115,8 @@ TEST(MathfTest, PowersOfTwo) {
         int value;
         bool isPower;
         int next;
-    } cases[] = {{0, false, 1}, {1, true, 1}, {2, true, 2}, {3, false, 4}, {64, true, 64}, {65, false, 128}, {1000, false, 1024}, {-8, false, 1}};
+    } cases[] = {{0, false, 1},  {1, true, 1},     {2, true, 2},        {3, false, 4},
+                 {64, true, 64}, {65, false, 128}, {1000, false, 1024}, {-8, false, 1}};
     for (const auto &c : cases) {
         EXPECT_EQ(Mathf::IsPowerOfTwo(c.value), c.isPower) << c.value;
         EXPECT_EQ(Mathf::NextPowerOfTwo(c.value), c.next) << c.value;

@@ -41,18 +41,20 @@ TEST(QuaternionTest, RotatesAxesAsTheLeftHandedConventionSays) {
 }
 
 TEST(QuaternionTest, EulerComposesYawPitchRoll) {
-    const std::array<Vector3, 5> angles = {
-        Vector3(30, 40, 50), Vector3(-70, 10, 200), Vector3(89, -45, 5), Vector3(0, 0, 0), Vector3(400, 725, -33)};
+    const std::array<Vector3, 5> angles = {Vector3(30, 40, 50), Vector3(-70, 10, 200), Vector3(89, -45, 5),
+                                           Vector3(0, 0, 0), Vector3(400, 725, -33)};
     const Vector3 probe(0.3f, -1.2f, 2.5f);
     for (const Vector3 &e : angles) {
         const Quaternion q = Quaternion::Euler(e.x, e.y, e.z);
-        const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) * Quaternion::AngleAxis(e.x, Vector3::right) *
+        const Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) *
+                                    Quaternion::AngleAxis(e.x, Vector3::right) *
                                     Quaternion::AngleAxis(e.z, Vector3::forward);
         EXPECT_EQ(q, composed) << e;
         EXPECT_EQ(Quaternion::Euler(e), q) << e;
         // Applying the three turns one by one to a vector must agree with the product.
-        const Vector3 stepwise = Quaternion::AngleAxis(e.y, Vector3::up) *
-                                 (Quaternion::AngleAxis(e.x, Vector3::right) * (Quaternion::AngleAxis(e.z, Vector3::forward) * probe));
+        const Vector3 stepwise =
+            Quaternion::AngleAxis(e.y, Vector3::up) *
+            (Quaternion::AngleAxis(e.x, Vector3::right) * (Quaternion::AngleAxis(e.z, Vector3::forward) * probe));
         EXPECT_TRUE(VectorNear(q * probe, stepwise, 1e-4f)) << e;
     }
 }
@@ -60,15 +62,16 @@ TEST(QuaternionTest, EulerComposesYawPitchRoll) {
 TEST(QuaternionTest, EulerAnglesRoundTripAwayFromTheGimbalLock) {
     // x within [0, 90) or (270, 360): the pitch range eulerAngles() reports.
     const Vector3 angles[] = {
-        {0, 0, 0},       {10, 20, 30},   {45, 0, 0},      {0, 270, 0},    {0, 0, 180},     {300, 45, 200},
-        {80, 350, 10},   {280, 100, 359}, {15, 180, 90},  {359, 359, 359}, {1, 1, 1},      {60, 300, 120},
-        {330, 5, 270.5f}, {85, 0, 0},    {275, 190, 45},  {0.25f, 0.5f, 0.75f},
+        {0, 0, 0},        {10, 20, 30},    {45, 0, 0},     {0, 270, 0},          {0, 0, 180}, {300, 45, 200},
+        {80, 350, 10},    {280, 100, 359}, {15, 180, 90},  {359, 359, 359},      {1, 1, 1},   {60, 300, 120},
+        {330, 5, 270.5f}, {85, 0, 0},      {275, 190, 45}, {0.25f, 0.5f, 0.75f},
     };
     for (const Vector3 &e : angles) {
         const Vector3 back = Quaternion::Euler(e).eulerAngles();
         for (int i = 0; i < 3; ++i) {
             // Compare on the circle, so 359.9999 and 0 count as close.
-            EXPECT_NEAR(Mathf::DeltaAngle(back[i], e[i]), 0.0f, 2e-3f) << "axis " << i << " of " << e << " came back as " << back;
+            EXPECT_NEAR(Mathf::DeltaAngle(back[i], e[i]), 0.0f, 2e-3f)
+                << "axis " << i << " of " << e << " came back as " << back;
         }
     }
 }
@@ -76,8 +79,9 @@ TEST(QuaternionTest, EulerAnglesRoundTripAwayFromTheGimbalLock) {
 TEST(QuaternionTest, EulerAnglesAlwaysRebuildTheSameRotationAndStayBelow360) {
     // Includes pitch beyond 90 (reported as another triple), the gimbal lock and tiny negative turns.
     const Vector3 angles[] = {
-        {120, 30, 40}, {90, 30, 0},    {90, 30, 40},  {270, 10, 50}, {-90, 0, 0},     {180, 0, 0},
-        {-1e-4f, 0, 0}, {0, -1e-4f, 0}, {0, 0, -1e-4f}, {-1e-6f, -1e-6f, -1e-6f}, {200, 200, 200}, {-30, -60, -90},
+        {120, 30, 40},   {90, 30, 0},     {90, 30, 40},   {270, 10, 50},  {-90, 0, 0},
+        {180, 0, 0},     {-1e-4f, 0, 0},  {0, -1e-4f, 0}, {0, 0, -1e-4f}, {-1e-6f, -1e-6f, -1e-6f},
+        {200, 200, 200}, {-30, -60, -90},
     };
     for (const Vector3 &e : angles) {
         const Quaternion q = Quaternion::Euler(e);
@@ -115,15 +119,13 @@ TEST_P(QuaternionLookRotationTest, PointsZAlongForwardAndYAsNearUpAsPossible) {
     EXPECT_EQ(q * Vector3::right, Vector3::Cross(expectedUp, c.forward.normalized()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, QuaternionLookRotationTest,
-                         ::testing::Values(LookCase{Vector3::forward, Vector3::up}, LookCase{Vector3::right, Vector3::up},
-                                           LookCase{Vector3::back, Vector3::up}, LookCase{Vector3::left, Vector3::up},
-                                           LookCase{Vector3(1, 1, 1), Vector3::up},
-                                           LookCase{Vector3(0, -3, 1), Vector3::up},
-                                           LookCase{Vector3(5, 0.1f, -2), Vector3(0, 10, 0)},
-                                           LookCase{Vector3::forward, Vector3::right},
-                                           LookCase{Vector3::up, Vector3::back},
-                                           LookCase{Vector3(-1, 2, 3), Vector3(0.2f, 1, -0.3f)}));
+INSTANTIATE_TEST_SUITE_P(
+    Directions, QuaternionLookRotationTest,
+    ::testing::Values(LookCase{Vector3::forward, Vector3::up}, LookCase{Vector3::right, Vector3::up},
+                      LookCase{Vector3::back, Vector3::up}, LookCase{Vector3::left, Vector3::up},
+                      LookCase{Vector3(1, 1, 1), Vector3::up}, LookCase{Vector3(0, -3, 1), Vector3::up},
+                      LookCase{Vector3(5, 0.1f, -2), Vector3(0, 10, 0)}, LookCase{Vector3::forward, Vector3::right},
+                      LookCase{Vector3::up, Vector3::back}, LookCase{Vector3(-1, 2, 3), Vector3(0.2f, 1, -0.3f)}));
 
 TEST(QuaternionTest, LookRotationMatchesKnownTurns) {
     EXPECT_EQ(Quaternion::LookRotation(Vector3::forward), Quaternion::identity);
@@ -136,8 +138,10 @@ TEST(QuaternionTest, LookRotationMatchesKnownTurns) {
 TEST(QuaternionTest, LookRotationSurvivesDegenerateInput) {
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero), Quaternion::identity);
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero, Vector3::right), Quaternion::identity);
-    const Vector3 parallel[][2] = {{Vector3::up, Vector3::up},   {Vector3::down, Vector3::up},
-                                   {Vector3(0, 7, 0), Vector3::up}, {Vector3::right, Vector3(-3, 0, 0)},
+    const Vector3 parallel[][2] = {{Vector3::up, Vector3::up},
+                                   {Vector3::down, Vector3::up},
+                                   {Vector3(0, 7, 0), Vector3::up},
+                                   {Vector3::right, Vector3(-3, 0, 0)},
                                    {Vector3::forward, Vector3::zero}};
     for (const auto &p : parallel) {
         const Quaternion q = Quaternion::LookRotation(p[0], p[1]);
@@ -149,8 +153,9 @@ TEST(QuaternionTest, LookRotationSurvivesDegenerateInput) {
 
 TEST(QuaternionTest, FromToRotationTurnsFromOntoTo) {
     const Vector3 pairs[][2] = {
-        {Vector3::forward, Vector3::right}, {Vector3::up, Vector3(1, 1, 0)}, {Vector3(2, 0, 0), Vector3(0, 0, -5)},
-        {Vector3::right, Vector3::right},   {Vector3::right, Vector3::left}, {Vector3::up, Vector3::down},
+        {Vector3::forward, Vector3::right},      {Vector3::up, Vector3(1, 1, 0)},
+        {Vector3(2, 0, 0), Vector3(0, 0, -5)},   {Vector3::right, Vector3::right},
+        {Vector3::right, Vector3::left},         {Vector3::up, Vector3::down},
         {Vector3(1, 2, 3), Vector3(-1, -2, -3)}, {Vector3(1, 2, 3), Vector3(-3, 0.5f, 2)},
     };
     for (const auto &p : pairs) {

@@ -26,7 +26,8 @@ TYPED_TEST(VectorEqualityTest, ToleratesRoundingButNotRealDifferences) {
     const struct {
         float offset;
         bool equal;
-    } cases[] = {{0.0f, true}, {1e-6f, true}, {-1e-6f, true}, {5e-6f, true}, {1e-4f, false}, {-1e-4f, false}, {1.0f, false}};
+    } cases[] = {{0.0f, true},   {1e-6f, true},   {-1e-6f, true}, {5e-6f, true},
+                 {1e-4f, false}, {-1e-4f, false}, {1.0f, false}};
     for (int axis = 0; axis < kSize; ++axis) {
         for (const auto &c : cases) {
             V moved = base;
@@ -59,16 +60,12 @@ struct MoveCase {
 
 TEST(Vector3Test, MoveTowardsNeverOvershoots) {
     const MoveCase cases[] = {
-        {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},
-        {{0, 0, 0}, {10, 0, 0}, 10, {10, 0, 0}},
-        {{0, 0, 0}, {10, 0, 0}, 25, {10, 0, 0}},
-        {{1, 1, 1}, {1, 1, 1}, 5, {1, 1, 1}},
-        {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}},
-        {{0, 0, 0}, {3, 4, 0}, 5.0001f, {3, 4, 0}},
-        {{2, 0, 0}, {0, 0, 0}, 0, {2, 0, 0}},
-        {{0, 0, 0}, {10, 0, 0}, -2, {-2, 0, 0}},   // negative moves away
-        {{1, 1, 1}, {1, 1, 1}, -2, {1, 1, 1}},     // no direction to flee along
-        {{0, 0, 0}, {0.5f, 0, 0}, -1, {-1, 0, 0}}, // close targets are not snapped to when fleeing
+        {{0, 0, 0}, {10, 0, 0}, 3, {3, 0, 0}},      {{0, 0, 0}, {10, 0, 0}, 10, {10, 0, 0}},
+        {{0, 0, 0}, {10, 0, 0}, 25, {10, 0, 0}},    {{1, 1, 1}, {1, 1, 1}, 5, {1, 1, 1}},
+        {{0, 0, 0}, {3, 4, 0}, 2.5f, {1.5f, 2, 0}}, {{0, 0, 0}, {3, 4, 0}, 5.0001f, {3, 4, 0}},
+        {{2, 0, 0}, {0, 0, 0}, 0, {2, 0, 0}},       {{0, 0, 0}, {10, 0, 0}, -2, {-2, 0, 0}},  // negative moves away
+        {{1, 1, 1}, {1, 1, 1}, -2, {1, 1, 1}},      // no direction to flee along
+        {{0, 0, 0}, {0.5f, 0, 0}, -1, {-1, 0, 0}},  // close targets are not snapped to when fleeing
     };
     for (const MoveCase &c : cases) {
         EXPECT_EQ(Vector3::MoveTowards(c.current, c.target, c.maxDelta), c.expected)
@@ -113,18 +110,16 @@ TEST(Vector3Test, AngleAndSignedAngle) {
         float angle;
         float signedAboutUp;
     } cases[] = {
-        {Vector3::forward, Vector3::right, 90, 90},
-        {Vector3::right, Vector3::forward, 90, -90},
-        {Vector3::right, Vector3::left, 180, 180},
-        {Vector3::right, Vector3(5, 0, 0), 0, 0},
+        {Vector3::forward, Vector3::right, 90, 90},  {Vector3::right, Vector3::forward, 90, -90},
+        {Vector3::right, Vector3::left, 180, 180},   {Vector3::right, Vector3(5, 0, 0), 0, 0},
         {Vector3(1, 0, 0), Vector3(1, 1, 0), 45, 0},  // turn about forward: no sign about up
-        {Vector3::zero, Vector3::right, 0, 0},
-        {Vector3(1, 0, 0), Vector3(1, 0, 0.001f), 0.0572958f, -0.0572958f},
+        {Vector3::zero, Vector3::right, 0, 0},       {Vector3(1, 0, 0), Vector3(1, 0, 0.001f), 0.0572958f, -0.0572958f},
     };
     for (const auto &c : cases) {
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.angle, 1e-4f) << c.from << " " << c.to;
         if (Vector3::Cross(c.from, c.to).y != 0.0f) {  // the sign about up is only defined for turns about it
-            EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, Vector3::up), c.signedAboutUp, 1e-4f) << c.from << " " << c.to;
+            EXPECT_NEAR(Vector3::SignedAngle(c.from, c.to, Vector3::up), c.signedAboutUp, 1e-4f)
+                << c.from << " " << c.to;
         }
     }
     EXPECT_NEAR(Vector3::SignedAngle(Vector3::up, Vector3::forward, Vector3::right), 90, 1e-4f);
