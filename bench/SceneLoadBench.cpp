@@ -177,9 +177,9 @@ void SceneLoad(benchmark::State &state, SceneLoader::Start start) {
     state.counters["file_kib"] = static_cast<double>(file.bytes()) / 1024.0;
 }
 
+// Checked only, and checked then made live (OnCreate/OnEnable of every component).
+BENCHMARK_CAPTURE(SceneLoad, start_no, SceneLoader::Start::No)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, start_yes, SceneLoader::Start::Yes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace arena
-
-// Checked only, and checked then made live (OnCreate/OnEnable of every component).
-BENCHMARK_CAPTURE(arena::SceneLoad, start_no, arena::SceneLoader::Start::No)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(arena::SceneLoad, start_yes, arena::SceneLoader::Start::Yes)->Unit(benchmark::kMillisecond);

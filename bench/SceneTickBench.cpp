@@ -57,7 +57,7 @@ void SceneTick(benchmark::State &state) {
     state.counters["objects"] = objects;
 }
 
+BENCHMARK(SceneTick)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace arena
-
-BENCHMARK(arena::SceneTick)->Name("SceneTick")->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -108,8 +108,8 @@ void SendMessageString(benchmark::State &state) {
     state.counters["handlers"] = kHandlersPerMessage;
 }
 
+BENCHMARK(SendMessageInt)->Name("SendMessage/int");
+BENCHMARK(SendMessageString)->Name("SendMessage/string");
+
 }  // namespace
 }  // namespace arena
-
-BENCHMARK(arena::SendMessageInt)->Name("SendMessage/int");
-BENCHMARK(arena::SendMessageString)->Name("SendMessage/string");

@@ -52,7 +52,7 @@ struct Vector3 {
     }
     /// t is clamped to 0..1.
     static constexpr Vector3 Lerp(const Vector3 &a, const Vector3 &b, float t) {
-        return LerpUnclamped(a, b, t);
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
     }
     /// Steps toward target by at most maxDelta without passing it; a negative maxDelta moves away.
     static Vector3 MoveTowards(const Vector3 &current, const Vector3 &target, float maxDelta) {
