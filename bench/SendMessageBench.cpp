@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 namespace arena {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr double kBudgetNanos = 1000.0;  // per send
 constexpr double kBudgetAllocs = 0.0;    // per send
 constexpr int kHandlersPerMessage = 2;   // of the five components below, for either message
+// Longer than the small-string buffer: a copy on the way shows as an allocation.
+constexpr std::string_view kName = "Training Dummy of the Northern Arena";
 
 // Five components on one object: two hear "AddScore", two hear "Rename", one hears neither, and one
 // has handlers of other names, so delivery pays for misses as well as hits.
@@ -94,22 +97,24 @@ void SendMessageInt(benchmark::State &state) {
     state.counters["handlers"] = kHandlersPerMessage;
 }
 
-void SendMessageString(benchmark::State &state) {
+/// `text` as a std::string made before the loop, or as a literal, the way game code tends to write it:
+/// the const char* overload builds a std::string for every send, which the two figures show side by side.
+template <class Text>
+void SendMessageText(benchmark::State &state, Text text) {
     Receiver r;
     r.scene.Tick(1.0f / 60.0f);
-    // Longer than the small-string buffer: a copy on the way would show as an allocation.
-    const std::string name = "Training Dummy of the Northern Arena";
     AllocCounter allocs;
-    for (auto _ : state) r.object.SendMessage("Rename", name);
+    for (auto _ : state) r.object.SendMessage("Rename", text);
     Report(state, allocs);
-    const long long expected = static_cast<long long>(state.iterations()) * static_cast<long long>(name.size());
+    const long long expected = static_cast<long long>(state.iterations()) * static_cast<long long>(kName.size());
     if (r.plate.letters != expected || r.announcer.letters != expected)
         state.SkipWithError("a handler of Rename missed sends");
     state.counters["handlers"] = kHandlersPerMessage;
 }
 
 BENCHMARK(SendMessageInt)->Name("SendMessage/int");
-BENCHMARK(SendMessageString)->Name("SendMessage/string");
+BENCHMARK_CAPTURE(SendMessageText, string, std::string(kName))->Name("SendMessage/string");
+BENCHMARK_CAPTURE(SendMessageText, literal, kName.data())->Name("SendMessage/literal");
 
 }  // namespace
 }  // namespace arena
