@@ -1,12 +1,16 @@
 #include "support/TestScene.h"
 
 #include "platform/core/Random.h"
+#include "support/HookTrace.h"
 
 #include <cmath>
 
 namespace arena {
 
-TestScene::TestScene(std::uint32_t seed) { Random::InitState(seed); }
+TestScene::TestScene(std::uint32_t seed) {
+    Random::InitState(seed);
+    HookTrace::Lines().clear();
+}
 
 void TestScene::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) m_scene.Tick(kFrame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"  // AddComponent<T> needs T's description
 #include "support/LogCapture.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class TestScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    /// Seeds Random and empties the HookTrace list, so nothing of an earlier test shows through.
     explicit TestScene(std::uint32_t seed = 1);
 
     Scene &scene() { return m_scene; }

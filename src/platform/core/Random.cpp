@@ -1,5 +1,6 @@
 #include "platform/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace arena {
@@ -25,7 +26,10 @@ float Random::value() {
     return static_cast<float>(Engine()() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    // a + (b - a) * 1 may round past b (Range(-0.3f, 0.9f) gives 0.90000004); callers rely on the ends.
+    return std::clamp(a + (b - a) * value(), std::min(a, b), std::max(a, b));
+}
 
 Vector3 Random::onUnitSphere() {
     const float z = Range(-1.0f, 1.0f);

@@ -56,8 +56,10 @@ public:
     }
     /// Resumes it; returns the exception it ended with, if any.
     std::exception_ptr Resume() {
-        m_handle.resume();
-        return std::exchange(m_handle.promise().exception, nullptr);
+        // A routine that starts routines may move this wrapper while it runs; the handle stays put.
+        const Handle h = m_handle;
+        h.resume();
+        return std::exchange(h.promise().exception, nullptr);
     }
     void Reset() {
         if (m_handle) m_handle.destroy();

@@ -9,7 +9,9 @@
 
 namespace arena {
 
-Scene::Scene() = default;
+// Routines started before the first Tick read the clock: it must say "the start of this scene",
+// not wherever the previous scene left it.
+Scene::Scene() { Time::Reset(); }
 
 Scene::~Scene() {
     // Objects go before the systems: a component's OnDestroy may still talk to physics or audio.
@@ -99,6 +101,14 @@ SceneObject &Scene::CopyTree(const SceneObject &original, Transform *parent, Cop
     return copy;
 }
 
+SceneObject &Scene::CopyDetached(const SceneObject &original, Transform *parent, CopyContext &ctx, bool asPrototype) {
+    // Built as a root and attached afterwards: `parent` may lie inside the original tree, and a copy
+    // placed there before the walk would be walked (and copied) too.
+    SceneObject &copy = CopyTree(original, nullptr, ctx, asPrototype);
+    if (parent) copy.m_transform->SetParent(parent, false);
+    return copy;
+}
+
 static void CopyFields(const SceneObject &original, CopyContext &ctx) {
     for (size_t i = 1; i < original.components().size(); ++i) {
         const Component &oc = *original.components()[i];
@@ -114,7 +124,7 @@ static void CopyFields(const SceneObject &original, CopyContext &ctx) {
 SceneObject &Scene::Instantiate(const SceneObject &original, const Vector3 &position, const Quaternion &rotation,
                                 Transform *parent) {
     CopyContext ctx;
-    SceneObject &copy = CopyTree(original, parent, ctx, false);
+    SceneObject &copy = CopyDetached(original, parent, ctx, false);
     CopyFields(original, ctx);
     copy.name = original.name + "(Clone)";
     copy.m_transform->SetPosition(position);
@@ -125,7 +135,7 @@ SceneObject &Scene::Instantiate(const SceneObject &original, const Vector3 &posi
 
 SceneObject &Scene::Instantiate(const SceneObject &original, Transform *parent) {
     CopyContext ctx;
-    SceneObject &copy = CopyTree(original, parent, ctx, false);
+    SceneObject &copy = CopyDetached(original, parent, ctx, false);
     CopyFields(original, ctx);
     copy.name = original.name + "(Clone)";
     MakeLive(copy);
@@ -135,7 +145,7 @@ SceneObject &Scene::Instantiate(const SceneObject &original, Transform *parent) 
 void Scene::CopyFieldsAgain(const SceneObject &original, CopyContext &ctx) { CopyFields(original, ctx); }
 
 SceneObject &Scene::CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype, CopyContext &ctx) {
-    SceneObject &copy = CopyTree(original, parent, ctx, asPrototype);
+    SceneObject &copy = CopyDetached(original, parent, ctx, asPrototype);
     CopyFields(original, ctx);
     return copy;
 }
@@ -160,14 +170,16 @@ void Scene::Destroy(SceneObject &object, float delay) {
         return;
     }
     if (object.m_destroyPending) return;
+    // Every marked object is queued, not just the top: a child moved out of the tree before the
+    // end of the frame must still go, not linger marked, unseen and never destroyed.
     struct Mark {
-        static void Set(SceneObject &o) {
+        static void Set(SceneObject &o, std::vector<SceneObject *> &queue) {
             o.m_destroyPending = true;
-            for (Transform *c : o.transform().children()) Set(c->gameObject());
+            queue.push_back(&o);
+            for (Transform *c : o.transform().children()) Set(c->gameObject(), queue);
         }
     };
-    Mark::Set(object);
-    m_destroyQueue.push_back(&object);
+    Mark::Set(object, m_destroyQueue);
 }
 
 void Scene::Destroy(Component &component) {
@@ -320,13 +332,11 @@ void Scene::ReportFault(Component &component, const char *hook, const char *what
 
 RoutineId Scene::AddRoutine(Component &owner, Routine routine) {
     const RoutineId id = m_nextRoutineId++;
-    m_routines.push_back({std::move(routine), &owner, id, false});
+    m_routines.push_back({std::move(routine), &owner, id, false, true});
     const size_t index = m_routines.size() - 1;
-    const int outer = m_runningRoutine;
-    m_runningRoutine = static_cast<int>(index);
     std::exception_ptr error = m_routines[index].routine.Resume();
-    m_runningRoutine = outer;
     RoutineEntry &e = m_routines[index];
+    e.running = false;
     if (error) {
         try {
             std::rethrow_exception(error);
@@ -344,7 +354,7 @@ void Scene::StopRoutine(Component &owner, RoutineId id) {
         RoutineEntry &e = m_routines[i];
         if (e.owner != &owner || e.id != id || e.dead) continue;
         e.dead = true;
-        if (static_cast<int>(i) != m_runningRoutine) e.routine.Reset();
+        if (!e.running) e.routine.Reset();
     }
 }
 
@@ -353,19 +363,32 @@ void Scene::StopRoutines(Component &owner) {
         RoutineEntry &e = m_routines[i];
         if (e.owner != &owner || e.dead) continue;
         e.dead = true;
-        // A routine that stops itself finishes its current step; its frame goes at the next cleanup.
-        if (static_cast<int>(i) != m_runningRoutine) e.routine.Reset();
+        // A routine that stops itself (or one that started the routine now stopping it) finishes its
+        // current step; its frame goes at the next cleanup.
+        if (!e.running) e.routine.Reset();
     }
 }
 
 void Scene::RunRoutines() {
     const size_t n = m_routines.size();
     for (size_t i = 0; i < n; ++i) {
-        if (m_routines[i].dead || !m_routines[i].routine.Ready(m_frame, m_time)) continue;
+        if (m_routines[i].dead) continue;
         Component *owner = m_routines[i].owner;
-        m_runningRoutine = static_cast<int>(i);
+        // A WaitUntil condition is component code too: a fault in it ends that routine, not the frame.
+        bool ready = false;
+        m_routines[i].running = true;
+        try {
+            ready = m_routines[i].routine.Ready(m_frame, m_time);
+        } catch (const std::exception &ex) {
+            ReportFault(*owner, "routine", ex.what());
+            m_routines[i].dead = true;
+        }
+        if (m_routines[i].dead || !ready) {
+            m_routines[i].running = false;
+            continue;
+        }
         std::exception_ptr error = m_routines[i].routine.Resume();
-        m_runningRoutine = -1;
+        m_routines[i].running = false;
         if (error) {
             try {
                 std::rethrow_exception(error);

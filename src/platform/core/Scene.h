@@ -125,6 +125,7 @@ private:
         Component *owner = nullptr;
         RoutineId id = 0;
         bool dead = false;
+        bool running = false;  // on the call stack now (routines may start routines)
     };
     struct DelayedDestroy {
         Ref<SceneObject> object;
@@ -145,6 +146,7 @@ private:
     bool VisitActiveFrom(SceneObject &o, Fn &fn) const;
     void ReportFault(Component &component, const char *hook, const char *what);
     SceneObject &CopyTree(const SceneObject &original, Transform *parent, CopyContext &ctx, bool asPrototype);
+    SceneObject &CopyDetached(const SceneObject &original, Transform *parent, CopyContext &ctx, bool asPrototype);
 
     RoutineId AddRoutine(Component &owner, Routine routine);
     void StopRoutine(Component &owner, RoutineId id);
@@ -163,7 +165,6 @@ private:
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroy;
     RoutineId m_nextRoutineId = 1;
-    int m_runningRoutine = -1;  // index into m_routines while one is being resumed
     double m_time = 0.0;
     double m_fixedAccumulator = 0.0;
     long long m_frame = 0;

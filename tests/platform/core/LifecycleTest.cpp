@@ -84,7 +84,6 @@ public:
 
 TEST(LifecycleTest, HooksRunInEngineOrderOverAnObjectsLife) {
     TestScene world;
-    HookTrace::Lines().clear();
     SceneObject &dummy = world.Create("Dummy");
     dummy.AddComponent<HookTrace>();
     EXPECT_EQ(HookTrace::HooksOf("Dummy"), (Hooks{"OnCreate", "OnEnable"})) << "both run inside AddComponent";
@@ -117,7 +116,6 @@ TEST(LifecycleTest, HooksRunInEngineOrderOverAnObjectsLife) {
 
 TEST(LifecycleTest, ComponentAddedMidFrameStartsInTheNextFrame) {
     TestScene world;
-    HookTrace::Lines().clear();
     world.CreateWith<MidFrameSpawner>("Spawner").spawnFrame = 3;
     world.RunFrames(3);
     EXPECT_EQ(HookTrace::HooksOf("Spawned"), (Hooks{"OnCreate", "OnEnable"}));
@@ -171,8 +169,11 @@ TEST_P(FixedStepTest, StepsFollowGameTimeAndComeBeforeEachPhysicsStep) {
     // Each step is preceded by its FixedUpdate; steps all lie before the frame's Update.
     std::string previous;
     for (const std::string &line : StepLog()) {
-        if (line == "step") EXPECT_EQ(previous, "fixed");
-        if (line == "fixed") EXPECT_NE(previous, "fixed");
+        if (line == "step") {
+            EXPECT_EQ(previous, "fixed");
+        } else if (line == "fixed") {
+            EXPECT_NE(previous, "fixed");
+        }
         previous = line;
     }
 }
@@ -211,7 +212,6 @@ class InactiveCreationTest : public ::testing::TestWithParam<InactiveCase> {};
 TEST_P(InactiveCreationTest, OnCreateWaitsForFirstActivation) {
     const InactiveCase c = GetParam();
     TestScene world;
-    HookTrace::Lines().clear();
     SceneObject &parent = world.Create("Parent");
     SceneObject &dummy = world.Create("Dummy", &parent);
     SceneObject &switched = c.underInactiveParent ? parent : dummy;
@@ -229,7 +229,6 @@ TEST_P(InactiveCreationTest, OnCreateWaitsForFirstActivation) {
 TEST_P(InactiveCreationTest, NeverActivatedObjectIsDestroyedWithoutHooks) {
     const InactiveCase c = GetParam();
     TestScene world;
-    HookTrace::Lines().clear();
     SceneObject &parent = world.Create("Parent");
     SceneObject &dummy = world.Create("Dummy", &parent);
     (c.underInactiveParent ? parent : dummy).SetActive(false);
