@@ -23,7 +23,8 @@ void ShakePath::Reset(const Vector3 &strength, float duration, int vibrato, floa
     m_strength = strength;
     m_randomness = Mathf::Clamp(randomness, 0.0f, 180.0f);
     // At least one swing out and one back, or there is no shake at all.
-    m_segments = Mathf::Max(2, Mathf::RoundToInt(static_cast<float>(Mathf::Max(vibrato, 1)) * Mathf::Max(duration, 0.0f)));
+    const float turns = static_cast<float>(Mathf::Max(vibrato, 1)) * Mathf::Max(duration, 0.0f);
+    m_segments = Mathf::Max(2, Mathf::RoundToInt(turns));
     Restart();
 }
 
@@ -51,7 +52,8 @@ Vector3 ShakePath::NextWaypoint() {
     if (m_direction == Vector3::zero) {
         // The first swing may go anywhere within the shaken axes.
         for (int attempt = 0; attempt < 8 && direction.sqrMagnitude() < kTiny; ++attempt)
-            direction = Mask(Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)));
+            direction = Mask(
+                Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)));
         if (direction.sqrMagnitude() < kTiny) direction = Mask(Vector3::one);
     } else {
         // Later swings head back the way they came, turned aside by up to `randomness` degrees.
