@@ -3,7 +3,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -29,7 +31,7 @@ void InvokeBinding(const EventBinding &binding, std::span<const Value> eventArgs
 
 /// An event with code listeners and scene-data bindings. Invoke calls the bindings in order, then
 /// the listeners in the order they were added. Listeners added or removed during Invoke take effect
-/// at the next Invoke.
+/// at the next Invoke. Invoking allocates nothing.
 template <class... Args>
 class Event {
 public:
@@ -39,14 +41,25 @@ public:
     std::vector<EventBinding> bindings;
 
     ListenerId AddListener(Listener listener) {
-        m_listeners.push_back({++m_nextId, std::move(listener)});
+        m_listeners.push_back({++m_nextId, std::make_unique<Listener>(std::move(listener))});
         return m_nextId;
     }
     void RemoveListener(ListenerId id) {
-        std::erase_if(m_listeners, [id](const auto &l) { return l.first == id; });
+        if (m_invoking > 0) return m_pendingRemoval.push_back(id);  // still called this time round
+        std::erase_if(m_listeners, [id](const Entry &e) { return e.id == id; });
     }
-    void RemoveAllListeners() { m_listeners.clear(); }
-    size_t listenerCount() const { return m_listeners.size() + bindings.size(); }
+    void RemoveAllListeners() {
+        if (m_invoking > 0) {
+            for (const auto &l : m_listeners) m_pendingRemoval.push_back(l.id);
+            return;
+        }
+        m_listeners.clear();
+    }
+    size_t listenerCount() const {
+        size_t n = bindings.size();
+        n += m_listeners.size() - std::min(m_listeners.size(), m_pendingRemoval.size());
+        return n;
+    }
 
     void Invoke(Args... args) {
         if (!bindings.empty()) {
@@ -54,14 +67,33 @@ public:
             for (const EventBinding &b : bindings)
                 InvokeBinding(b, std::span<const Value>(values, sizeof...(Args)));
         }
-        if (m_listeners.empty()) return;
-        const auto snapshot = m_listeners;
-        for (const auto &l : snapshot) l.second(args...);
+        ++m_invoking;
+        const size_t n = m_listeners.size();
+        for (size_t i = 0; i < n; ++i) {
+            Listener *fn = m_listeners[i].fn.get();  // stable even if a listener adds another
+            (*fn)(args...);
+        }
+        --m_invoking;
+        Sweep();
     }
 
 private:
-    std::vector<std::pair<ListenerId, Listener>> m_listeners;
+    struct Entry {
+        ListenerId id;
+        std::unique_ptr<Listener> fn;
+    };
+    void Sweep() {
+        if (m_invoking > 0 || m_pendingRemoval.empty()) return;
+        std::erase_if(m_listeners, [this](const Entry &e) {
+            return std::find(m_pendingRemoval.begin(), m_pendingRemoval.end(), e.id) != m_pendingRemoval.end();
+        });
+        m_pendingRemoval.clear();
+    }
+
+    std::vector<Entry> m_listeners;
+    std::vector<ListenerId> m_pendingRemoval;
     ListenerId m_nextId = 0;
+    int m_invoking = 0;
 };
 
 }  // namespace arena
