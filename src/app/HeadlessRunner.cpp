@@ -3,6 +3,8 @@
 #include "app/AssetPaths.h"
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -13,15 +15,24 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace arena {
 
-void RegisterAllComponents() { RegisterPlatformComponents(); }
+void RegisterAllComponents() {
+    RegisterPlatformComponents();
+    RegisterAnimComponents();
+}
 
 int RunCheck(const Options &options) {
     RegisterAllComponents();
     const std::filesystem::path assets = ResolveAssets(options.assets);
-    const LoadFaults faults = ValidateAssets(assets);
+    LoadFaults faults = ValidateAssets(assets);
+    // Clips no scene plays yet are checked too.
+    std::set<std::string> seen;
+    for (const LoadFault &f : faults) seen.insert(f.ToString());
+    for (LoadFault &f : ClipLibrary::ValidateAll(assets))
+        if (seen.insert(f.ToString()).second) faults.push_back(std::move(f));
     if (faults.empty()) {
         std::printf("%s: scene data is sound\n", assets.string().c_str());
         return 0;

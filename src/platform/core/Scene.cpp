@@ -214,7 +214,7 @@ void Scene::DestroyNow(SceneObject &object) {
             o.m_activeInHierarchy = false;
             for (size_t i = 0; i < o.transform().children().size(); ++i)
                 Run(s, o.transform().children()[i]->gameObject());
-            for (auto &sys : s.m_systems) sys->OnObjectDestroyed(s, o);
+            s.ForEachSystem([&](SceneSystem &sys) { sys.OnObjectDestroyed(s, o); });
         }
         static void Collect(SceneObject &o, std::vector<SceneObject *> &out) {
             out.push_back(&o);
@@ -421,8 +421,8 @@ void Scene::RunFixedSteps(float dt) {
                     Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); });
             }
         }
-        for (auto &s : m_systems) s->OnFixedStep(*this, kFixedStep);
-        for (auto &s : m_systems) s->OnAfterFixedStep(*this);
+        ForEachSystem([&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
+        ForEachSystem([&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
     }
     // A long stall does not make the world race to catch up.
     if (steps == kMaxStepsPerFrame && m_fixedAccumulator > kFixedStep) m_fixedAccumulator = 0.0;
@@ -478,17 +478,17 @@ void Scene::Tick(float dt) {
     Time::frameCount = m_frame;
     Time::fixedDeltaTime = kFixedStep;
 
-    for (auto &s : m_systems) s->OnInput(*this);
+    ForEachSystem([&](SceneSystem &sys) { sys.OnInput(*this); });
     RunFixedSteps(dt);
     RunStarts();
     RunUpdates();
     RunRoutines();
-    for (auto &s : m_systems) s->OnTweens(*this, dt);
-    for (auto &s : m_systems) s->OnAnimation(*this, dt);
+    ForEachSystem([&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
+    ForEachSystem([&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
     RunLateUpdates();
-    for (auto &s : m_systems) s->OnParticles(*this, dt);
+    ForEachSystem([&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
     RunDestruction();
-    for (auto &s : m_systems) s->OnEndOfFrame(*this);
+    ForEachSystem([&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });
 }
 
 }  // namespace arena

@@ -132,6 +132,11 @@ private:
         double at = 0.0;
     };
 
+    /// Index loop: a system may be added from inside another system's callback.
+    template <class Fn>
+    void ForEachSystem(Fn &&fn) {
+        for (size_t i = 0; i < m_systems.size(); ++i) fn(*m_systems[i]);
+    }
     void RunFixedSteps(float dt);
     void RunStarts();
     void RunUpdates();

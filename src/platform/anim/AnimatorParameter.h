@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/data/TypeInfo.h"
+
+#include <string>
+
+namespace arena {
+
+/// A named bool an Animator's transitions test; game code sets it with Animator::SetBool.
+struct AnimatorParameter {
+    std::string name;    // "Walk"
+    bool value = false;  // the value at start; SetBool changes it
+
+    static void Describe(TypeInfo<AnimatorParameter> &t) {
+        t.Field("name", &AnimatorParameter::name).Field("value", &AnimatorParameter::value);
+    }
+};
+
+}  // namespace arena

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/data/TypeInfo.h"
+
+#include <string>
+
+namespace arena {
+
+/// Leaves state `from` for state `to` with a cross-fade once the bool `parameter` equals `value`.
+/// Checked every frame while the layer is not already fading; `from` "Any" means every state but `to`.
+struct AnimatorTransition {
+    std::string from;         // state name, or "Any"
+    std::string to;           // state name, or "Empty"
+    std::string parameter;    // a bool of the animator's parameters
+    bool value = true;
+    float duration = 0.15f;   // seconds of cross-fade
+
+    static void Describe(TypeInfo<AnimatorTransition> &t) {
+        t.Field("from", &AnimatorTransition::from)
+            .Field("to", &AnimatorTransition::to)
+            .Field("parameter", &AnimatorTransition::parameter)
+            .Field("value", &AnimatorTransition::value)
+            .Field("duration", &AnimatorTransition::duration);
+    }
+};
+
+}  // namespace arena
