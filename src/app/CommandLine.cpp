@@ -30,6 +30,7 @@ std::string UsageText() {
   --headless              no window and no audio device; fixed 1/60 s frames
   --frames N | --seconds S  run that long, then exit (headless)
   --scene NAME            the scene to load from data/scene/ (default: arena)
+  --script FILE           play a scripted sequence of inputs (headless)
   --dump-state FILE       write the game state as JSON at exit
   --dump-objects          include every live object in the dump
   --data-dir DIR          where the stored settings live
@@ -80,6 +81,8 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
             if (!need(i, a, o.dataDir)) return false;
         } else if (a == "--assets") {
             if (!need(i, a, o.assets)) return false;
+        } else if (a == "--script") {
+            if (!need(i, a, o.script)) return false;
         } else if (a == "--dump-state") {
             if (!need(i, a, o.dumpState)) return false;
         } else {
@@ -89,6 +92,7 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
     }
     if (o.frames && o.seconds) return error = "give either --frames or --seconds, not both", false;
     if ((o.frames || o.seconds) && !o.headless && !o.check) return error = "--frames and --seconds need --headless", false;
+    if (!o.script.empty() && !o.headless) return error = "--script needs --headless", false;
     return true;
 }
 

@@ -20,6 +20,7 @@ struct Options {
     std::string dataDir;   // --data-dir: where stored settings live
     std::string assets;    // --assets: where scene data lives
     std::string dumpState; // --dump-state FILE
+    std::string script;    // --script FILE
 };
 
 /// Parses argv. On a fault returns false and sets `error` to one line naming the flag and the fix.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
 
 namespace arena {
 
@@ -10,6 +11,9 @@ int RunHeadless(const Options &options);
 
 /// `--check`: validates the scene data and prints every fault. 0 = sound, 2 = faults.
 int RunCheck(const Options &options);
+
+/// What scripts can reach in a headless run (UI clicks, object taps, screenshots).
+ScriptRunner::Hooks HeadlessScriptHooks();
 
 /// Registers every component type scene data may name (engine and game).
 void RegisterAllComponents();

@@ -92,3 +92,48 @@ TEST_F(GameBinary, BadFlagIsOneLineAndExitTwo) {
 
 }  // namespace
 }  // namespace arena
+
+namespace arena {
+namespace {
+
+TEST_F(GameBinary, ScriptExpectationsPassAndFailWithTheDifference) {
+    const fs::path good = tmp / "good.json";
+    WriteText(good, R"({ "steps": [ {"at": 1, "expect": {"frame": 60}}, {"at": 1.5, "dump": ")" +
+                        (tmp / "mid.json").string() + R"("} ] })");
+    const auto ok = RunGame({"--headless", "--script", good.string(), "--data-dir", (tmp / "save").string()});
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(nlohmann::json::parse(Read(tmp / "mid.json"))["frame"], 90);
+
+    const fs::path bad = tmp / "bad.json";
+    WriteText(bad, R"({ "steps": [ {"at": 0.5, "expect": {"frame": 7}} ] })");
+    const auto failed = RunGame({"--headless", "--script", bad.string(), "--data-dir", (tmp / "save").string()});
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find("step 0"), std::string::npos) << failed.output;
+    EXPECT_NE(failed.output.find("frame: expected 7, got 30"), std::string::npos) << failed.output;
+}
+
+TEST_F(GameBinary, ScriptFaultsStopBeforeAnythingRuns) {
+    struct Case {
+        const char *script;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        {R"({ "steps": [ {"at": 0, "tap": [1, 2]}, {"at": 1, "fly": 1} ] })", "step 1: unknown step kind"},
+        {R"({ "steps": [ {"at": 1, "call": "NoSuchType.Go"} ] })", "step 0: unknown component type \"NoSuchType\""},
+        {R"({ "steps": [ {"at": 1, "key": "Hyperspace"} ] })", "step 0: unknown key"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        const fs::path file = tmp / "s.json";
+        WriteText(file, c.script);
+        const fs::path dump = tmp / "never.json";
+        const auto r = RunGame({"--headless", "--script", file.string(), "--dump-state", dump.string(),
+                                "--data-dir", (tmp / "save").string()});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dump)) << "nothing ran";
+    }
+}
+
+}  // namespace
+}  // namespace arena
