@@ -6,6 +6,8 @@
 #include "app/StateDump.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -31,6 +33,7 @@ ScriptRunner::Hooks HeadlessScriptHooks() {
 void RegisterAllComponents() {
     RegisterPlatformComponents();
     RegisterAnimComponents();
+    RegisterAudioComponents();
 }
 
 int RunCheck(const Options &options) {
@@ -40,8 +43,9 @@ int RunCheck(const Options &options) {
     // Clips no scene plays yet are checked too.
     std::set<std::string> seen;
     for (const LoadFault &f : faults) seen.insert(f.ToString());
-    for (LoadFault &f : ClipLibrary::ValidateAll(assets))
-        if (seen.insert(f.ToString()).second) faults.push_back(std::move(f));
+    for (LoadFaults more : {ClipLibrary::ValidateAll(assets), SoundLibrary::ValidateAll(assets)})
+        for (LoadFault &f : more)
+            if (seen.insert(f.ToString()).second) faults.push_back(std::move(f));
     if (faults.empty()) {
         std::printf("%s: scene data is sound\n", assets.string().c_str());
         return 0;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace arena {
+
+/// A sound in memory: interleaved float PCM (mono or stereo) at its own sample rate, loaded once and shared.
+class AudioClip {
+public:
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+    const std::string &name() const { return m_name; }
+    int sampleRate() const { return m_sampleRate; }  // frames per second
+    int channels() const { return m_channels; }      // 1 or 2
+    int frames() const { return m_frames; }
+    /// Seconds of sound.
+    float length() const { return static_cast<float>(m_frames) / static_cast<float>(m_sampleRate); }
+    /// Interleaved samples, frames() * channels() of them.
+    const std::vector<float> &samples() const { return m_samples; }
+    /// The largest magnitude of any sample.
+    float Peak() const;
+
+private:
+    std::string m_name;
+    int m_sampleRate;
+    int m_channels;
+    int m_frames;
+    std::vector<float> m_samples;
+};
+
+/// Clips are immutable once made, so every source playing the same sound shares one.
+using AudioClipHandle = std::shared_ptr<const AudioClip>;
+
+}  // namespace arena

@@ -1,0 +1,29 @@
+#include "platform/audio/AudioSystem.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace arena {
+
+AudioSystem &AudioSystem::Of(Scene &scene) {
+    if (AudioSystem *system = scene.GetSystem<AudioSystem>()) return *system;
+    return scene.AddSystem(std::make_unique<AudioSystem>());
+}
+
+void AudioSystem::Add(AudioSource &source) {
+    if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end()) m_sources.push_back(&source);
+}
+
+void AudioSystem::Remove(AudioSource &source) {
+    source.Stop();
+    std::erase(m_sources, &source);
+}
+
+void AudioSystem::OnEndOfFrame(Scene &) {
+    for (AudioSource *s : m_sources) s->StepVoices(Time::deltaTime);
+}
+
+}  // namespace arena
