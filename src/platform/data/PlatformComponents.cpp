@@ -1,9 +1,11 @@
 #include "platform/data/ComponentRegistry.h"
+#include "platform/effects/SelfDestruct.h"
 
 namespace arena {
 
 void RegisterPlatformComponents() {
-    // Engine components scene data may name are added here as the modules that define them arrive.
+    // Modules with several components register them in their own Register*Components().
+    ComponentRegistry::Register<SelfDestruct>();
 }
 
 }  // namespace arena

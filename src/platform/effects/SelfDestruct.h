@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace arena {
+
+template <class T>
+class TypeInfo;
+
+/// Destroys its object `delay` seconds after it first runs. The countdown only runs while the
+/// component is enabled, so a disabled one (a copy still being dragged) waits until it is enabled again.
+class SelfDestruct : public Component {
+public:
+    float delay = 5.0f;  // seconds; 0 = at the end of the first frame it runs
+
+    float remaining() const { return m_remaining; }
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(TypeInfo<SelfDestruct> &t);
+
+private:
+    float m_remaining = 0.0f;
+    bool m_done = false;
+};
+
+}  // namespace arena
