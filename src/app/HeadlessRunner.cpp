@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/AssetPaths.h"
+#include "app/GameDump.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
@@ -9,6 +10,10 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/particles/ParticleComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiTree.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
@@ -26,14 +31,20 @@
 namespace arena {
 
 ScriptRunner::Hooks HeadlessScriptHooks() {
-    // Filled in as the modules that can click, aim and render join the app.
-    return {};
+    ScriptRunner::Hooks hooks;
+    hooks.click = [](Scene &scene, const std::string &path, std::string &reason) { return UiTree::Click(scene, path, reason); };
+    hooks.uiPathExists = [](Scene &scene, const std::string &path) { return UiTree::FindByPath(scene, path) != nullptr; };
+    return hooks;
 }
 
 void RegisterAllComponents() {
     RegisterPlatformComponents();
     RegisterAnimComponents();
     RegisterAudioComponents();
+    RegisterPhysicsComponents();
+    RegisterParticleComponents();
+    RegisterUiComponents();
+    RegisterDumpContributors();
 }
 
 int RunCheck(const Options &options) {

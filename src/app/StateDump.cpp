@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/StoredSettings.h"
 
 #include <fstream>
@@ -16,7 +17,13 @@ std::vector<StateDump::Contributor> &Contributors() {
 
 void DumpObjects(const SceneObject &o, nlohmann::json &out) {
     const Vector3 p = o.transform().position();
-    out.push_back({{"path", o.path()}, {"position", {p.x, p.y, p.z}}, {"layer", o.layer}, {"active", o.activeInHierarchy()}});
+    nlohmann::json entry = {{"path", o.path()}, {"position", {p.x, p.y, p.z}}, {"layer", o.layer}, {"active", o.activeInHierarchy()}};
+    if (const RigidBody *body = o.GetComponent<RigidBody>()) {
+        const Vector3 v = body->velocity();
+        entry["velocity"] = {v.x, v.y, v.z};
+        entry["sleeping"] = body->IsSleeping();
+    }
+    out.push_back(std::move(entry));
     for (Transform *c : o.transform().children()) DumpObjects(c->gameObject(), out);
 }
 

@@ -1,0 +1,23 @@
+#include "app/GameDump.h"
+
+#include "app/StateDump.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiElement.h"
+#include "platform/ui/UiPanels.h"
+
+namespace arena {
+
+void RegisterDumpContributors() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    StateDump::AddContributor([](Scene &scene, nlohmann::json &d) {
+        nlohmann::json visible = nlohmann::json::array();
+        if (UiPanels *panels = UiPanels::Find(scene))
+            for (UiElement *e : panels->Elements())
+                if (panels->IsVisible(e->elementName, e->category)) visible.push_back(e->elementName);
+        d["visibleUi"] = std::move(visible);
+    });
+}
+
+}  // namespace arena

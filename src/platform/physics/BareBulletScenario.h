@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+namespace arena {
+
+/// The reference scenes of shared/bench/bare_bullet (ragdoll, jelly, rocks, raycasts) built straight on
+/// Bullet, without the engine: what the physics benchmark holds the engine's mirrored scenes against.
+/// Same bodies, joints, muscles, balance assist, seeds and queries as that program; one Step is its
+/// timed step (drive, one 0.02 s Bullet step, then the queries).
+class BareBulletScenario {
+public:
+    enum class Kind { Ragdoll, Jelly, Rocks, Raycasts };
+    /// The ragdoll's joints: cone-twist and hinge motors (the reference), all generic 6-DoF servos
+    /// (the reference's other variant), or 6-DoF servos for the cone joints and hinge motors for the
+    /// hinges (the joint kinds the engine's mirror uses: ConfigurableJoint and HingeJoint).
+    enum class Joints { Mixed, SixDof, ConesAsSixDof };
+
+    BareBulletScenario(Kind kind, Joints joints);
+    ~BareBulletScenario();
+    BareBulletScenario(const BareBulletScenario &) = delete;
+    BareBulletScenario &operator=(const BareBulletScenario &) = delete;
+
+    void Step();
+
+    // What the scene holds, to check that a mirror holds the same situation.
+    int bodyCount() const;        // the static ground included
+    int constraintCount() const;
+    int contactPointCount() const;
+    int awakeBodyCount() const;
+    float headHeight() const;     // about 1.6 while the ragdoll stands
+    long rayHits() const;         // over all steps so far (raycasts)
+    long sweepHits() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace arena

@@ -1,0 +1,31 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/data/TypeInfo.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace arena {
+
+namespace {
+float LargestAxis(const Vector3 &s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+}  // namespace
+
+void SphereCollider::Describe(TypeInfo<SphereCollider> &t) {
+    t.Base<Collider>().Field("radius", &SphereCollider::radius).Check([](const SphereCollider &s, ValidateContext &ctx) {
+        if (!(s.radius > 0.0f)) ctx.Fault("radius", "must be more than 0");
+    });
+}
+
+btCollisionShape *SphereCollider::CreateShape(const Vector3 &scale, bool) const {
+    return new btSphereShape(SafeSize(radius * LargestAxis(scale), "radius"));
+}
+
+float SphereCollider::Volume(const Vector3 &scale) const {
+    const float r = radius * LargestAxis(scale);
+    return 4.0f / 3.0f * Mathf::PI * r * r * r;
+}
+
+}  // namespace arena

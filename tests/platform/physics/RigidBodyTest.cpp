@@ -1,0 +1,279 @@
+// Bodies on the real Bullet world: falling, resting, forces, teleports, shapes changing, runaway bodies.
+#include "platform/physics/RigidBody.h"
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace arena {
+namespace {
+
+using namespace physics_test;
+
+// One fixed step exactly (a 1/60 s frame may run none).
+void Step(TestScene &s) { s.scene().Tick(Scene::kFixedStep); }
+
+struct RestCase {
+    const char *name;
+    float radius;
+    float scale;    // of the ball's object: the radius scales with it
+    float restsAt;  // centre height on the ground
+};
+
+class BallRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(BallRest, DroppedBallComesToRestOnTheGroundAtItsRadius) {
+    const RestCase &c = GetParam();
+    TestScene s;
+    Ground(s);
+    RigidBody &ball = Ball(s, {0.0f, 3.0f, 0.0f}, c.radius);
+    ball.transform().SetLocalScale({c.scale, c.scale, c.scale});
+    s.RunSeconds(2.0f);
+    EXPECT_NEAR(ball.transform().position().y, c.restsAt, 0.01f);
+    EXPECT_LT(ball.velocity().magnitude(), 0.05f);
+    EXPECT_NEAR(ball.transform().localScale().x, c.scale, 1e-6f) << "the step writes the pose, not the scale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, BallRest,
+                         ::testing::Values(RestCase{"Small", 0.2f, 1.0f, 0.2f}, RestCase{"Half", 0.5f, 1.0f, 0.5f},
+                                           RestCase{"Large", 1.0f, 1.0f, 1.0f}, RestCase{"Scaled", 0.5f, 2.0f, 1.0f}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ForceCase {
+    const char *name;
+    bool torque;
+    ForceMode mode;
+    float amount;       // along x (force) or y (torque)
+    float changeMass1;  // velocity (or spin) change of a 1 kg ball after one step
+    float changeMass10; // the same for 10 kg
+    bool atOnce;        // already changed before the step
+};
+
+// Balls of radius 0.5: inertia 0.4·m·r² = 0.1 kg·m² per kilogram.
+const ForceCase kForces[] = {
+    {"Force", false, ForceMode::Force, 10.0f, 0.2f, 0.02f, false},
+    {"Acceleration", false, ForceMode::Acceleration, 10.0f, 0.2f, 0.2f, false},
+    {"Impulse", false, ForceMode::Impulse, 10.0f, 10.0f, 1.0f, true},
+    {"VelocityChange", false, ForceMode::VelocityChange, 10.0f, 10.0f, 10.0f, true},
+    {"TorqueForce", true, ForceMode::Force, 1.0f, 0.2f, 0.02f, false},
+    {"TorqueAcceleration", true, ForceMode::Acceleration, 1.0f, 0.02f, 0.02f, false},
+    {"TorqueImpulse", true, ForceMode::Impulse, 1.0f, 10.0f, 1.0f, true},
+    {"TorqueVelocityChange", true, ForceMode::VelocityChange, 1.0f, 1.0f, 1.0f, true},
+};
+
+class ForceModes : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceModes, ChangeMotionByModeAndMass) {
+    const ForceCase &c = GetParam();
+    TestScene s;
+    RigidBody &light = Ball(s, {-5.0f, 0.0f, 0.0f}, 0.5f, 1.0f, "Light");
+    RigidBody &heavy = Ball(s, {5.0f, 0.0f, 0.0f}, 0.5f, 10.0f, "Heavy");
+    for (RigidBody *b : {&light, &heavy}) {
+        b->useGravity = false;
+        b->angularDrag = 0.0f;
+    }
+    Step(s);  // both simulated, at rest
+    auto motion = [&](RigidBody &b) { return c.torque ? b.angularVelocity().y : b.velocity().x; };
+    for (RigidBody *b : {&light, &heavy}) {
+        if (c.torque) b->AddTorque({0.0f, c.amount, 0.0f}, c.mode);
+        else b->AddForce({c.amount, 0.0f, 0.0f}, c.mode);
+    }
+    EXPECT_NEAR(motion(light), c.atOnce ? c.changeMass1 : 0.0f, 1e-4f) << "before the step";
+    EXPECT_NEAR(motion(heavy), c.atOnce ? c.changeMass10 : 0.0f, 1e-4f) << "before the step";
+    Step(s);
+    EXPECT_NEAR(motion(light), c.changeMass1, 1e-3f * c.changeMass1);
+    EXPECT_NEAR(motion(heavy), c.changeMass10, 1e-3f * c.changeMass10);
+    Step(s);
+    EXPECT_NEAR(motion(light), c.changeMass1, 1e-3f * c.changeMass1) << "a force acts in one step only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModes, ::testing::ValuesIn(kForces),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RigidBody, ForceAtTheRimPushesAndSpins) {
+    TestScene s;
+    RigidBody &ball = Ball(s, {0.0f, 0.0f, 0.0f});
+    ball.useGravity = false;
+    ball.angularDrag = 0.0f;
+    Step(s);
+    ball.AddForceAtPosition({1.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, ForceMode::Impulse);
+    // r × J = (0, 0.5, 0) × (1, 0, 0) = (0, 0, -0.5); over an inertia of 0.1.
+    EXPECT_NEAR(ball.velocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(ball.angularVelocity().z, -5.0f, 1e-3f);
+}
+
+TEST(RigidBody, ExplosionPushesAwayAndFadesWithDistance) {
+    TestScene s;
+    RigidBody &near = Ball(s, {2.0f, 0.0f, 0.0f}, 0.5f, 1.0f, "Near");
+    RigidBody &far = Ball(s, {0.0f, 0.0f, 6.0f}, 0.5f, 1.0f, "Far");
+    RigidBody &out = Ball(s, {0.0f, 0.0f, -20.0f}, 0.5f, 1.0f, "Out");
+    for (RigidBody *b : {&near, &far, &out}) b->useGravity = false;
+    Step(s);
+    for (RigidBody *b : {&near, &far, &out}) b->AddExplosionForce(10.0f, Vector3::zero, 10.0f, 0.0f, ForceMode::Impulse);
+    EXPECT_NEAR(near.velocity().x, 8.0f, 1e-3f);  // 10 · (1 - 2/10)
+    EXPECT_NEAR(far.velocity().z, 4.0f, 1e-3f);   // 10 · (1 - 6/10)
+    EXPECT_EQ(out.velocity(), Vector3::zero);
+}
+
+TEST(RigidBody, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+    TestScene s;
+    RigidBody &ball = Ball(s, {0.0f, 10.0f, 0.0f});
+    ball.useGravity = false;
+    ball.SetVelocity({1.0f, 0.0f, 0.0f});
+    Step(s);
+    ball.transform().SetPosition({0.0f, 10.0f, 50.0f});
+    Step(s);
+    EXPECT_NEAR(ball.transform().position().z, 50.0f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().x, 0.02f, 1e-4f);
+    EXPECT_NEAR(ball.velocity().x, 1.0f, 1e-5f);
+}
+
+TEST(RigidBody, BodyUnderAMovingParentFollowsAndWritesItsLocalPose) {
+    TestScene s;
+    Ground(s);
+    SceneObject &rig = s.Create("Rig");
+    rig.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    rig.transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    RigidBody &ball = Ball(s, {0.0f, 0.0f, 0.0f});
+    ball.transform().SetParent(&rig.transform(), false);
+    ball.transform().SetLocalPosition({0.0f, 2.0f, 1.0f});
+    s.RunSeconds(1.5f);
+    EXPECT_NEAR(ball.transform().position().x, 11.0f, 1e-3f) << "local z of the turned rig is world x";
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(ball.transform().localPosition().z, 1.0f, 1e-3f);
+}
+
+TEST(RigidBody, KinematicBodyFollowsItsTransformAndPushesOthers) {
+    TestScene s;
+    Ground(s);
+    RigidBody &paddle = Crate(s, {-3.0f, 0.5f, 0.0f}, 1.0f, 1.0f, "Paddle");
+    paddle.isKinematic = true;
+    RigidBody &ball = Ball(s, {0.0f, 0.5f, 0.0f});
+    s.RunFrames(10);
+    for (int i = 0; i < 90; ++i) {
+        paddle.transform().SetPosition(paddle.transform().position() + Vector3(0.05f, 0.0f, 0.0f));
+        s.RunFrames(1);
+    }
+    EXPECT_NEAR(paddle.transform().position().x, 1.5f, 1e-3f) << "kinematic bodies are not moved by the step";
+    EXPECT_GT(ball.transform().position().x, 2.0f) << "the paddle pushed the ball ahead of it";
+}
+
+TEST(RigidBody, FrozenRotationDoesNotTurnUnderTorqueOrOffCentreImpacts) {
+    TestScene s;
+    Ground(s);
+    RigidBody &character = Crate(s, {0.0f, 0.5f, 0.0f}, 1.0f, 70.0f, "Character");
+    character.freezeRotation = true;
+    RigidBody &ball = Ball(s, {-3.0f, 1.0f, 0.0f}, 0.2f, 5.0f);
+    s.RunFrames(3);
+    character.AddTorque({0.0f, 500.0f, 500.0f}, ForceMode::Impulse);
+    ball.SetVelocity({20.0f, 0.0f, 0.0f});
+    s.RunSeconds(1.0f);
+    EXPECT_LT(Quaternion::Angle(character.transform().rotation(), Quaternion::identity), 0.01f);
+    EXPECT_GT(character.transform().position().x, 0.05f) << "it still moves";
+}
+
+TEST(RigidBody, ResizedAndDisabledCollidersChangeTheShape) {
+    TestScene s;
+    Ground(s);
+    RigidBody &ball = Ball(s, {0.0f, 1.0f, 0.0f}, 0.5f);
+    s.RunSeconds(1.5f);
+    ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.01f);
+
+    ball.GetComponent<SphereCollider>()->radius = 1.0f;
+    s.RunSeconds(1.5f);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.01f) << "the larger ball stands taller";
+
+    // A second collider on a child: a stilt under the ball.
+    SceneObject &stilt = s.Create("Stilt", &ball.gameObject());
+    stilt.transform().SetLocalPosition({0.0f, -1.5f, 0.0f});
+    stilt.AddComponent<BoxCollider>().size = {0.4f, 1.0f, 0.4f};
+    s.RunSeconds(2.0f);
+    EXPECT_NEAR(ball.transform().position().y, 2.0f, 0.02f) << "the stilt's bottom is 2 m under the centre";
+
+    stilt.GetComponent<BoxCollider>()->SetEnabled(false);
+    s.RunSeconds(2.0f);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.01f) << "a disabled collider leaves the shape";
+}
+
+TEST(RigidBody, RestingBodyFallsAsleepAndWakesWhenAsked) {
+    TestScene s;
+    Ground(s);
+    RigidBody &ball = Ball(s, {0.0f, 0.5f, 0.0f});
+    RigidBody &restless = Ball(s, {3.0f, 0.5f, 0.0f}, 0.5f, 1.0f, "Restless");
+    restless.allowSleep = false;
+    s.RunSeconds(4.0f);
+    EXPECT_TRUE(ball.IsSleeping());
+    EXPECT_FALSE(restless.IsSleeping());
+    ball.WakeUp();
+    EXPECT_FALSE(ball.IsSleeping());
+    ball.AddForce({0.0f, 0.0f, 5.0f}, ForceMode::VelocityChange);
+    s.RunFrames(6);
+    EXPECT_GT(ball.transform().position().z, 0.1f);
+}
+
+struct RunawayCase {
+    const char *name;
+    void (*spoil)(RigidBody &);
+};
+
+const RunawayCase kRunaways[] = {
+    {"NaNVelocity", [](RigidBody &b) { b.SetVelocity({std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f}); }},
+    {"NaNSpin", [](RigidBody &b) { b.SetAngularVelocity({0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f}); }},
+    {"TooFast", [](RigidBody &b) { b.SetVelocity({0.0f, 0.0f, 5000.0f}); }},
+    {"NaNPosition", [](RigidBody &b) { b.transform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f}); }},
+};
+
+class Runaway : public ::testing::TestWithParam<RunawayCase> {};
+
+TEST_P(Runaway, BodyIsStoppedAtItsLastSoundPoseAndReportedOnce) {
+    TestScene s;
+    LogCapture log;
+    Ground(s);
+    SceneObject &holder = s.Create("Props");
+    RigidBody &ball = Ball(s, {2.0f, 0.5f, 1.0f});
+    ball.transform().SetParent(&holder.transform());
+    RigidBody &bystander = Ball(s, {-2.0f, 0.5f, 0.0f}, 0.5f, 1.0f, "Bystander");
+    s.RunSeconds(0.5f);
+    const Vector3 before = ball.transform().position();
+
+    GetParam().spoil(ball);
+    s.RunSeconds(1.0f);
+    EXPECT_NEAR(Vector3::Distance(ball.transform().position(), before), 0.0f, 0.02f) << ball.transform().position();
+    EXPECT_LT(ball.velocity().magnitude(), 0.05f);
+    EXPECT_NEAR(bystander.transform().position().y, 0.5f, 0.01f);
+    EXPECT_EQ(log.CountContaining({"Props/Ball", "RigidBody"}), 1) << "reported once, naming the object path";
+    EXPECT_EQ(log.errors().size(), 1u);
+
+    GetParam().spoil(ball);
+    s.RunSeconds(0.5f);
+    EXPECT_EQ(log.CountContaining({"Props/Ball"}), 1) << "not again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Runaway, ::testing::ValuesIn(kRunaways),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RigidBody, CapsulesStandOnTheirEndAlongTheirDirection) {
+    TestScene s;
+    Ground(s);
+    const float expected[3] = {0.3f, 1.0f, 0.3f};  // lying along x or z: its radius; upright: half its height
+    for (int d = 0; d < 3; ++d) {
+        SceneObject &o = s.Create("Capsule" + std::to_string(d));
+        o.transform().SetPosition({3.0f * static_cast<float>(d), 1.5f, 0.0f});
+        auto &c = o.AddComponent<CapsuleCollider>();
+        c.radius = 0.3f;
+        c.height = 2.0f;
+        c.direction = d;
+        RigidBody &b = o.AddComponent<RigidBody>();
+        b.freezeRotation = true;
+    }
+    s.RunSeconds(2.0f);
+    for (int d = 0; d < 3; ++d)
+        EXPECT_NEAR(s.scene().Find("Capsule" + std::to_string(d))->transform().position().y, expected[d], 0.01f) << d;
+}
+
+}  // namespace
+}  // namespace arena
