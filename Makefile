@@ -19,8 +19,13 @@ build: configure
 play: build
 	./$(BUILD)/dummy-arena $(ARGS)
 
+# The window tests draw through Mesa's software GL; without a display they run inside Xvfb.
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
+		xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset $(PRESET) -j $(JOBS); \
+	else \
+		ctest --preset $(PRESET) -j $(JOBS); \
+	fi
 
 bench: build
 	./$(BUILD)/arena_bench --benchmark_counters_tabular=true $(ARGS)

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/GraphicsComponents.h"
 #include "platform/particles/ParticleComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiTree.h"
@@ -44,6 +45,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterParticleComponents();
     RegisterUiComponents();
+    RegisterGraphicsComponents();
     RegisterDumpContributors();
 }
 

@@ -137,3 +137,38 @@ TEST_F(GameBinary, ScriptFaultsStopBeforeAnythingRuns) {
 
 }  // namespace
 }  // namespace arena
+
+namespace arena {
+namespace {
+
+TEST_F(GameBinary, ClickingPlayInTheArenaMenuShowsTheHud) {
+    const fs::path script = tmp / "play.json";
+    WriteText(script, R"({ "steps": [
+        {"at": 0.5, "expect": {"visibleUi": ["MainMenu"]}},
+        {"at": 1, "click": "Canvas/MainMenu/Play"},
+        {"at": 1.5, "expect": {"visibleUi": ["GameUI"]}} ] })");
+    const auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", (tmp / "save").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(GameBinary, ClickOnAMissingOrNonControlPathFailsWithTheStepIndex) {
+    struct Case {
+        const char *path;
+        const char *mentions;
+    };
+    const Case cases[] = {
+        {"Canvas/MainMenu/Plya", "step 1: no UI control at \"Canvas/MainMenu/Plya\""},
+        {"Canvas/MainMenu/Title", "step 1 (at 1.000000 s): \"Canvas/MainMenu/Title\" has no Button"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const fs::path script = tmp / "click.json";
+        WriteText(script, std::string(R"({ "steps": [ {"at": 0.2, "tap": [5, 5]}, {"at": 1, "click": ")") + c.path + R"("} ] })");
+        const auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", (tmp / "save").string()});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace
+}  // namespace arena

@@ -1,0 +1,15 @@
+#include "platform/graphics/Material.h"
+
+namespace arena {
+
+void Material::Describe(TypeInfo<Material> &t) {
+    t.Field("color", &Material::color)
+        .Field("texture", &Material::texture)
+        .Field("tiling", &Material::tiling)
+        .Field("emission", &Material::emission)
+        .Field("unlit", &Material::unlit)
+        .Field("transparent", &Material::transparent)
+        .Field("smoothness", &Material::smoothness);
+}
+
+}  // namespace arena

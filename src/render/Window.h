@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace arena {
+
+/// How the game window opens.
+struct WindowOptions {
+    std::string title = "Dummy Arena";
+    int width = 1280;   // px
+    int height = 720;   // px
+    bool fullscreen = false;  // the desktop's own resolution
+    bool vsync = true;
+    /// Never shown: the same drawing, read back for screenshots in headless runs (needs a display, e.g. Xvfb).
+    bool hidden = false;
+    int msaaSamples = 0;  // 0 off; 4 smooths edges at a cost on software GL
+};
+
+/// The SDL window with its OpenGL 3.3 core context. One at a time; the context is current after Open.
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    /// False with `error` saying why (no display, no GL 3.3, ...).
+    bool Open(const WindowOptions &options, std::string &error);
+    void Close();
+    bool isOpen() const { return m_window != nullptr; }
+
+    /// Shows what was drawn (waits for the display with vsync).
+    void Swap();
+    /// Makes this window's context the one GL calls go to (after another window took it).
+    void MakeCurrent();
+    /// Size in pixels of what is drawn into (differs from the window size on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool hidden() const { return m_options.hidden; }
+    void SetFullscreen(bool fullscreen);
+    void SetTitle(const std::string &title);
+
+    SDL_Window *sdlWindow() const { return m_window; }
+    void *glContext() const { return m_context; }
+    /// "4.5 (Core Profile) Mesa 22.3.6 / llvmpipe ..." for logs.
+    const std::string &driverDescription() const { return m_driver; }
+
+private:
+    WindowOptions m_options;
+    SDL_Window *m_window = nullptr;
+    void *m_context = nullptr;
+    std::string m_driver;
+    bool m_ownsVideo = false;
+};
+
+}  // namespace arena
