@@ -21,7 +21,7 @@ public:
     }
     /// Null with `error` when the window, GL or ImGui cannot start.
     static GlTestWindow *Get(std::string &error) {
-        static std::unique_ptr<GlTestWindow> instance;
+        std::unique_ptr<GlTestWindow> &instance = Instance();
         static std::string openError;
         if (!instance && openError.empty()) {
             auto w = std::make_unique<GlTestWindow>();
@@ -38,10 +38,20 @@ public:
         return instance.get();
     }
 
+    /// Closes the window while the GL driver is still loaded: left to static destruction at exit, it
+    /// would free GL objects after Mesa has torn itself down.
+    static void CloseForExit() { Instance().reset(); }
+
     // Destroyed bottom up: the ImGui layer and the renderer free their GL objects before the context goes.
     Window window;
     Renderer renderer;
     GuiLayer gui;
+
+private:
+    static std::unique_ptr<GlTestWindow> &Instance() {
+        static std::unique_ptr<GlTestWindow> instance;
+        return instance;
+    }
 };
 
 }  // namespace arena
