@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowApp.h"
 
 #include <cstdio>
 #include <string>
@@ -23,10 +24,7 @@ int AppMain(int argc, char **argv) {
     }
     if (options.check) return RunCheck(options);
     if (options.headless) return RunHeadless(options);
-    std::fprintf(stderr,
-                 "dummy-arena: this build has no window yet (the renderer is not part of it); "
-                 "run it with --headless --seconds S\n");
-    return 1;
+    return RunWindow(options);
 }
 
 }  // namespace arena

@@ -33,6 +33,9 @@ std::string UsageText() {
   --script FILE           play a scripted sequence of inputs (headless)
   --dump-state FILE       write the game state as JSON at exit
   --dump-objects          include every live object in the dump
+  --screenshot FILE --at S  render and save a PNG at game time S (headless; needs a display or xvfb-run)
+  --fullscreen            start the window in full screen
+  --test-mode             the developer mode of the game
   --data-dir DIR          where the stored settings live
   --assets DIR            where the scene data lives (default: the data/ of this build's tree)
   --seed N                seed of the random generator
@@ -57,11 +60,20 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
         else if (a == "--check") o.check = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--dump-objects") o.dumpObjects = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--test-mode") o.testMode = true;
         else if (a == "--frames") {
             long long n = 0;
             if (!need(i, a, v)) return false;
             if (!ParseInt(v, n) || n < 0) return error = "--frames expects a whole number of frames >= 0, got \"" + v + "\"", false;
             o.frames = n;
+        } else if (a == "--at") {
+            double s = 0;
+            if (!need(i, a, v)) return false;
+            if (!ParseNumber(v, s) || s < 0) return error = "--at expects a game time in seconds >= 0, got \"" + v + "\"", false;
+            o.screenshotAt = s;
+        } else if (a == "--screenshot") {
+            if (!need(i, a, o.screenshot)) return false;
         } else if (a == "--seconds") {
             double s = 0;
             if (!need(i, a, v)) return false;
@@ -93,6 +105,8 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
     if (o.frames && o.seconds) return error = "give either --frames or --seconds, not both", false;
     if ((o.frames || o.seconds) && !o.headless && !o.check) return error = "--frames and --seconds need --headless", false;
     if (!o.script.empty() && !o.headless) return error = "--script needs --headless", false;
+    if (o.screenshot.empty() != !o.screenshotAt) return error = "--screenshot FILE and --at S go together", false;
+    if (!o.screenshot.empty() && !o.headless) return error = "--screenshot needs --headless (in the window, F12 saves a picture)", false;
     return true;
 }
 

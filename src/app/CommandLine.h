@@ -21,6 +21,10 @@ struct Options {
     std::string assets;    // --assets: where scene data lives
     std::string dumpState; // --dump-state FILE
     std::string script;    // --script FILE
+    std::string screenshot;              // --screenshot FILE
+    std::optional<double> screenshotAt;  // --at S
+    bool fullscreen = false;
+    bool testMode = false;
 };
 
 /// Parses argv. On a fault returns false and sets `error` to one line naming the flag and the fix.

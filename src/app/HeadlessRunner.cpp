@@ -1,7 +1,9 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/AssetPaths.h"
+#include "app/FrameDrawer.h"
 #include "app/GameDump.h"
+#include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
@@ -25,7 +27,9 @@
 #include "platform/prefs/StoredSettings.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -69,7 +73,6 @@ int RunCheck(const Options &options) {
 }
 
 int RunHeadless(const Options &options) {
-    RegisterAllComponents();
     constexpr float kFrame = 1.0f / 60.0f;
 
     InputScript script;
@@ -83,80 +86,87 @@ int RunHeadless(const Options &options) {
     std::optional<long long> frames;
     if (options.frames) frames = *options.frames;
     else if (options.seconds) frames = static_cast<long long>(std::llround(*options.seconds / kFrame));
-    else if (options.script.empty()) {
-        std::fprintf(stderr, "dummy-arena: --headless needs --frames N, --seconds S or --script FILE\n");
+    else if (options.script.empty() && !options.screenshotAt) {
+        std::fprintf(stderr, "dummy-arena: --headless needs --frames N, --seconds S, --script FILE or --screenshot FILE --at S\n");
         return 2;
     }
 
-    Random::InitState(options.seed.value_or(1));
-    InputSource::Reset();
+    GameSession session(options);
     InputSource::SetScreenSize(1920, 1080);  // scripts speak reference pixels
-    StoredSettings settings(ResolveDataDir(options.dataDir));
-    settings.Load();
-    StoredSettings::SetCurrent(&settings);
+    if (!session.Start()) return 2;
+    Scene &scene = session.scene();
+
+    // Pictures need a GL context: a hidden window at the reference size, drawn only when a picture is due.
+    std::unique_ptr<FrameDrawer> drawer;
+    std::string drawerError;
+    auto ensureDrawer = [&]() -> FrameDrawer * {
+        if (drawer || !drawerError.empty()) return drawer.get();
+        auto d = std::make_unique<FrameDrawer>();
+        FrameDrawer::Options o;
+        o.width = 1920;
+        o.height = 1080;
+        o.hidden = true;
+        if (d->Open(o, scene, session.assets(), drawerError)) drawer = std::move(d);
+        else drawerError = "screenshots need a display with OpenGL 3.3 (run under xvfb-run): " + drawerError;
+        return drawer.get();
+    };
+    auto screenshot = [&](Scene &s, const std::string &file, std::string &reason) {
+        FrameDrawer *d = ensureDrawer();
+        if (!d) return reason = drawerError, false;
+        d->Draw(s, kFrame * 1000.0f);
+        return d->SavePng(file, reason);
+    };
+
+    ScriptRunner::Hooks hooks = HeadlessScriptHooks();
+    hooks.screenshot = screenshot;
+    ScriptRunner runner(std::move(script), hooks, &session.settings(), options.dumpObjects);
+    std::string error;
+    if (!runner.Precheck(scene, error)) {
+        std::fprintf(stderr, "dummy-arena: %s: %s\n", options.script.c_str(), error.c_str());
+        return 2;
+    }
+    // Without a length, a run lasts until its last step (or picture) has been played and had one frame.
+    double until = runner.Duration();
+    if (options.screenshotAt) until = std::max(until, *options.screenshotAt);
+    const long long total = frames ? *frames : static_cast<long long>(std::ceil(until / kFrame - 1e-6)) + 1;
+    bool pictureTaken = !options.screenshotAt;
 
     int code = 0;
-    {
-        Scene scene;
-        TouchGestures::Of(scene);
-        scene.AddSystem(std::make_unique<SettingsFlushSystem>(settings));
-        const std::filesystem::path assets = ResolveAssets(options.assets);
-        SceneLoader loader(assets);
-        LoadFaults faults;
-        if (!loader.Load(scene, options.scene, faults)) {
-            for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());
-            std::fprintf(stderr, "dummy-arena: the scene \"%s\" has %zu fault(s); nothing was started\n",
-                         options.scene.c_str(), faults.size());
-            StoredSettings::SetCurrent(nullptr);
-            return 2;
+    auto report = [&](ScriptRunner::Outcome o, const std::string &message) {
+        if (o == ScriptRunner::Outcome::Continue) return;
+        std::fprintf(stderr, "dummy-arena: %s\n", message.c_str());
+        code = o == ScriptRunner::Outcome::ExpectFailed ? 1 : 2;
+    };
+    for (long long i = 0; i < total && code == 0; ++i) {
+        std::string message;
+        report(runner.RunDue(scene, message), message);
+        if (code) break;
+        if (!pictureTaken && scene.time() + 1e-6 >= *options.screenshotAt) {
+            pictureTaken = true;
+            if (std::string reason; !screenshot(scene, options.screenshot, reason))
+                std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
-
-        ScriptRunner runner(std::move(script), HeadlessScriptHooks(), &settings, options.dumpObjects);
-        std::string error;
-        if (!runner.Precheck(scene, error)) {
-            std::fprintf(stderr, "dummy-arena: %s: %s\n", options.script.c_str(), error.c_str());
-            StoredSettings::SetCurrent(nullptr);
-            return 2;
-        }
-        // Without a length, a script runs until its last step has been played and had one frame.
-        const long long total = frames ? *frames : static_cast<long long>(std::ceil(runner.Duration() / kFrame)) + 1;
-        for (long long i = 0; i < total && code == 0; ++i) {
-            std::string message;
-            switch (runner.RunDue(scene, message)) {
-                case ScriptRunner::Outcome::Continue: break;
-                case ScriptRunner::Outcome::ExpectFailed:
-                    std::fprintf(stderr, "dummy-arena: %s\n", message.c_str());
-                    code = 1;
-                    continue;
-                case ScriptRunner::Outcome::Error:
-                    std::fprintf(stderr, "dummy-arena: %s\n", message.c_str());
-                    code = 2;
-                    continue;
-            }
-            scene.Tick(kFrame);
-        }
-        if (code == 0 && !runner.Finished()) {
-            // Steps due exactly at the end still run (a final expect or dump).
-            std::string message;
-            const auto o = runner.RunDue(scene, message);
-            if (o != ScriptRunner::Outcome::Continue) {
-                std::fprintf(stderr, "dummy-arena: %s\n", message.c_str());
-                code = o == ScriptRunner::Outcome::ExpectFailed ? 1 : 2;
-            } else if (!runner.Finished()) {
-                std::fprintf(stderr, "dummy-arena: the run ended before the script's last steps (at %.2f s)\n", runner.Duration());
-            }
-        }
-
-        if (!options.dumpState.empty()) {
-            std::string error2;
-            if (!StateDump::Write(options.dumpState, StateDump::Build(scene, &settings, options.dumpObjects), error2)) {
-                std::fprintf(stderr, "dummy-arena: %s\n", error2.c_str());
-                if (code == 0) code = 2;
-            }
+        scene.Tick(kFrame);
+    }
+    if (code == 0) {
+        // Steps due exactly at the end still run (a final expect or dump).
+        std::string message;
+        report(runner.RunDue(scene, message), message);
+        if (code == 0 && !runner.Finished())
+            std::fprintf(stderr, "dummy-arena: the run ended before the script's last steps (at %.2f s)\n", runner.Duration());
+        if (!pictureTaken) {
+            if (std::string reason; !screenshot(scene, options.screenshot, reason))
+                std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
     }
-    if (settings.IsDirty() && !settings.Flush() && code == 0) code = 2;
-    StoredSettings::SetCurrent(nullptr);
+    if (!options.dumpState.empty()) {
+        if (!StateDump::Write(options.dumpState, StateDump::Build(scene, &session.settings(), options.dumpObjects), error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            if (code == 0) code = 2;
+        }
+    }
+    drawer.reset();
+    if (!session.Finish() && code == 0) code = 2;
     return code;
 }
 

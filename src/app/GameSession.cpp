@@ -1,0 +1,62 @@
+#include "app/GameSession.h"
+
+#include "app/AssetPaths.h"
+#include "app/HeadlessRunner.h"
+#include "app/SettingsFlushSystem.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Time.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/TouchGestures.h"
+#include "platform/prefs/StoredSettings.h"
+#include "platform/services/HostBridge.h"
+
+#include <cstdio>
+
+namespace arena {
+namespace {
+
+/// Moves the simulated host on (rewarded videos complete after a while) once a frame.
+class HostBridgeSystem : public SceneSystem {
+public:
+    void OnEndOfFrame(Scene &) override { HostBridge::Advance(Time::deltaTime); }
+};
+
+}  // namespace
+
+GameSession::GameSession(const Options &options) : m_options(options), m_assets(ResolveAssets(options.assets)) {
+    RegisterAllComponents();
+    Random::InitState(options.seed.value_or(1));
+    InputSource::Reset();
+    m_settings = std::make_unique<StoredSettings>(ResolveDataDir(options.dataDir));
+    m_settings->Load();
+    StoredSettings::SetCurrent(m_settings.get());
+    m_scene = std::make_unique<Scene>();
+}
+
+GameSession::~GameSession() {
+    m_scene.reset();
+    StoredSettings::SetCurrent(nullptr);
+}
+
+bool GameSession::Start() {
+    TouchGestures::Of(*m_scene);
+    m_scene->AddSystem(std::make_unique<SettingsFlushSystem>(*m_settings));
+    m_scene->AddSystem(std::make_unique<HostBridgeSystem>());
+    SceneLoader loader(m_assets);
+    LoadFaults faults;
+    if (loader.Load(*m_scene, m_options.scene, faults)) return true;
+    for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());
+    std::fprintf(stderr, "dummy-arena: the scene \"%s\" has %zu fault(s); nothing was started\n",
+                 m_options.scene.c_str(), faults.size());
+    return false;
+}
+
+bool GameSession::Finish() {
+    m_scene.reset();  // objects' last words may still change settings
+    return !m_settings->IsDirty() || m_settings->Flush();
+}
+
+}  // namespace arena

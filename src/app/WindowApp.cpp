@@ -1,0 +1,192 @@
+#include "app/WindowApp.h"
+
+#include "app/FrameDrawer.h"
+#include "app/GameSession.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SdlMixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/KeyCode.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unordered_map>
+
+namespace arena {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_MINUS: return KeyCode::Minus;
+        case SDLK_EQUALS: return KeyCode::Equals;
+        case SDLK_COMMA: return KeyCode::Comma;
+        case SDLK_PERIOD: return KeyCode::Period;
+        case SDLK_SLASH: return KeyCode::Slash;
+        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+        default: return KeyCode::None;
+    }
+}
+
+bool HasDisplay() {
+    const char *x = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::string PictureName() {
+    char name[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(name, sizeof name, "dummy-arena-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    return name;
+}
+
+}  // namespace
+
+int RunWindow(const Options &options) {
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "dummy-arena: no display to open a window on; run with --headless (or under xvfb-run)\n");
+        return 2;
+    }
+    GameSession session(options);
+    if (!session.Start()) return 2;
+    Scene &scene = session.scene();
+
+    FrameDrawer drawer;
+    FrameDrawer::Options o;
+    o.fullscreen = options.fullscreen;
+    std::string error;
+    if (!drawer.Open(o, scene, session.assets(), error)) {
+        std::fprintf(stderr, "dummy-arena: cannot open the window: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<SdlMixer> mixer = SdlMixer::Open(error);
+    if (mixer) Mixer::SetCurrent(mixer.get());
+    else Log::Warning("no sound: " + error);
+
+    // SDL touch fingers become our fingers 1..; the mouse is finger 0.
+    std::unordered_map<SDL_FingerID, int> fingers;
+    int nextFinger = 1;
+    bool mouseDown = false;
+    auto toPixels = [&](float nx, float ny) {  // SDL touches come normalised, top-left origin
+        return std::pair<float, float>(nx * static_cast<float>(drawer.width()), (1.0f - ny) * static_cast<float>(drawer.height()));
+    };
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    float frameMs = 16.0f;
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            const bool guiTook = drawer.ProcessEvent(&e) && drawer.GuiWantsPointer();
+            const float h = static_cast<float>(drawer.height());
+            switch (e.type) {
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) InputSource::SetScreenSize(drawer.width(), drawer.height());
+                    // A press held while the window lost focus would never see its release.
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                        mouseDown = false;
+                        InputSource::PointerCancel(0);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || guiTook) break;
+                    mouseDown = true;
+                    InputSource::PointerDown(0, static_cast<float>(e.button.x), h - static_cast<float>(e.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                    InputSource::PointerMove(0, static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                    mouseDown = false;
+                    InputSource::PointerUp(0, static_cast<float>(e.button.x), h - static_cast<float>(e.button.y));
+                    break;
+                case SDL_FINGERDOWN: {
+                    const int id = fingers[e.tfinger.fingerId] = nextFinger++;
+                    auto [x, y] = toPixels(e.tfinger.x, e.tfinger.y);
+                    InputSource::PointerDown(id, x, y);
+                    break;
+                }
+                case SDL_FINGERMOTION:
+                    if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
+                        auto [x, y] = toPixels(e.tfinger.x, e.tfinger.y);
+                        InputSource::PointerMove(it->second, x, y);
+                    }
+                    break;
+                case SDL_FINGERUP:
+                    if (auto it = fingers.find(e.tfinger.fingerId); it != fingers.end()) {
+                        auto [x, y] = toPixels(e.tfinger.x, e.tfinger.y);
+                        InputSource::PointerUp(it->second, x, y);
+                        fingers.erase(it);
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat) break;
+                    const bool down = e.type == SDL_KEYDOWN;
+                    if (down && e.key.keysym.sym == SDLK_F1) drawer.ToggleDebug();
+                    if (down && e.key.keysym.sym == SDLK_F11) drawer.ToggleFullscreen();
+                    const KeyCode k = FromSdl(e.key.keysym.sym);
+                    if (k != KeyCode::None) InputSource::Key(k, down);
+                    break;
+                }
+                default: break;
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+                const std::string file = PictureName();
+                drawer.Draw(scene, frameMs);
+                if (std::string reason; drawer.SavePng(file, reason)) Log::Info("saved " + file);
+                else Log::Warning("picture not saved: " + reason);
+            }
+        }
+
+        const auto now = Clock::now();
+        // A stall (a dragged window, a breakpoint) is not replayed as one huge step.
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
+        frameMs = std::chrono::duration<float, std::milli>(now - last).count();
+        last = now;
+
+        scene.Tick(dt);
+        drawer.Draw(scene, frameMs);
+        drawer.Present();
+    }
+
+    Mixer::SetCurrent(nullptr);
+    mixer.reset();
+    return session.Finish() ? 0 : 2;
+}
+
+}  // namespace arena
