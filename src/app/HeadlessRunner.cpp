@@ -12,6 +12,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/GraphicsComponents.h"
 #include "platform/particles/ParticleComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -39,6 +40,16 @@ ScriptRunner::Hooks HeadlessScriptHooks() {
     ScriptRunner::Hooks hooks;
     hooks.click = [](Scene &scene, const std::string &path, std::string &reason) { return UiTree::Click(scene, path, reason); };
     hooks.uiPathExists = [](Scene &scene, const std::string &path) { return UiTree::FindByPath(scene, path) != nullptr; };
+    hooks.projectObject = [](Scene &scene, const std::string &path, Vector2 &screen, std::string &reason) {
+        SceneObject *target = scene.Find(path);
+        if (!target) return reason = "no active object at \"" + path + "\"", false;
+        Camera *camera = Camera::main(scene);
+        if (!camera) return reason = "no camera tagged MainCamera to aim from", false;
+        const Vector3 p = camera->WorldToScreenPoint(target->transform().position());
+        if (p.z <= 0.0f) return reason = "\"" + path + "\" is behind the camera", false;
+        screen = Vector2(p.x, p.y);
+        return true;
+    };
     return hooks;
 }
 

@@ -20,6 +20,9 @@ namespace {
 constexpr float kDirectOffset = 1e-6f;
 constexpr float kDirectDot = 1.0f - 1e-7f;
 
+// Compounds with more children than this get Bullet's bounding-volume tree over them.
+constexpr size_t kChildrenForTree = 8;
+
 // Inertia of a body without colliders: a solid 0.5 m ball's.
 constexpr float kPlaceholderInertia = 0.4f * 0.25f;
 
@@ -77,7 +80,10 @@ btCollisionShape *BodyBuilder::Build(RigidBody &body) {
         shape = body.m_children[0]->m_shape;
         if (mass > 0.0f) shape->calculateLocalInertia(mass, inertia);
     } else if (!body.m_children.empty()) {
-        auto *cs = new btCompoundShape(true, static_cast<int>(body.m_children.size()));
+        // Few children are faster tried one by one than through a tree, and Bullet's ray test walks a
+        // compound's tree with a stack it allocates on every query.
+        const bool tree = body.m_children.size() > kChildrenForTree;
+        auto *cs = new btCompoundShape(tree, static_cast<int>(body.m_children.size()));
         for (size_t i = 0; i < body.m_children.size(); ++i) {
             Collider &c = *body.m_children[i];
             c.m_childIndex = static_cast<int>(i);

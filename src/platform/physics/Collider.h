@@ -52,6 +52,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class BodyBuilder;
+    friend class BodySync;
     friend class PhysicsQueries;
     friend class ContactReporter;
 

@@ -22,8 +22,10 @@ class TypeInfo;
 
 /// Holds the body on its object to another body (or to the world). The constraint exists while both
 /// bodies are simulated; its rest pose is the bodies' poses when it was first made. A joint whose
-/// force (or torque about the anchor) exceeds its break limit is removed after the step and its object
-/// hears SendMessage("OnJointBreak", float force) once.
+/// force (or torque about the anchor) exceeds its break limit is removed after the step: its object hears
+/// SendMessage("OnJointBreak", float force) once (the force or torque that broke it) and the component is
+/// destroyed. A joint whose connected body goes away lets go and does not grab the world instead
+/// (disable and enable it to hold it to the world).
 class Joint : public Component {
 public:
     Joint();

@@ -122,10 +122,7 @@ private:
     void BeforeStep();
     void AfterStep();
     void SyncStaticCollider(Collider &c);
-    void SyncAttachedTriggers(RigidBody &b);
     void ApplyBodySettings(RigidBody &b);
-    void WriteBack(RigidBody &b);
-    void StopRunaway(RigidBody &b, const char *what);
     void CheckJointBreaks();
     void SortWriteOrder();
 

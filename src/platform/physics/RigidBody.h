@@ -87,6 +87,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class BodyBuilder;
+    friend class BodySync;
     friend class PhysicsQueries;
     friend class ContactReporter;
     friend class Joint;

@@ -2,6 +2,7 @@
 #include "platform/physics/RigidBody.h"
 
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestKit.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,83 @@ TEST_P(Runaway, BodyIsStoppedAtItsLastSoundPoseAndReportedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Runaway, ::testing::ValuesIn(kRunaways),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RigidBody, CentreOfMassIsTheCollidersCentreUntilSet) {
+    TestScene s;
+    SceneObject &o = s.Create("Hammer");
+    o.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    RigidBody &b = o.AddComponent<RigidBody>();
+    b.useGravity = false;
+    b.angularDrag = 0.0f;
+    auto &head = o.AddComponent<BoxCollider>();
+    head.center = {1.0f, 0.0f, 0.0f};
+    head.size = {0.5f, 0.5f, 0.5f};
+    Step(s);
+    EXPECT_EQ(b.centerOfMass(), Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(b.worldCenterOfMass(), Vector3(1.0f, 5.0f, 0.0f));
+    // Spun about its centre of mass, the object's origin circles around the head.
+    b.SetAngularVelocity({0.0f, Mathf::PI, 0.0f});
+    for (int i = 0; i < 50; ++i) Step(s);  // one second: half a turn
+    EXPECT_NEAR(Vector3::Distance(o.transform().position(), {2.0f, 5.0f, 0.0f}), 0.0f, 0.01f);
+
+    b.SetCenterOfMass({0.0f, -1.0f, 0.0f});
+    Step(s);
+    EXPECT_EQ(b.centerOfMass(), Vector3(0.0f, -1.0f, 0.0f));
+    EXPECT_NEAR(Vector3::Distance(b.worldCenterOfMass(), o.transform().TransformPoint({0.0f, -1.0f, 0.0f})), 0.0f, 1e-4f);
+}
+
+TEST(RigidBody, MovePositionSweepsKinematicBodiesAndPutsDynamicOnes) {
+    TestScene s;
+    Ground(s);
+    RigidBody &door = Crate(s, {0.0f, 0.5f, 0.0f}, 1.0f, 1.0f, "Door");
+    door.isKinematic = true;
+    RigidBody &ball = Ball(s, {1.2f, 0.5f, 0.0f}, 0.5f);
+    RigidBody &thrown = Ball(s, {-5.0f, 0.5f, 0.0f}, 0.5f, 1.0f, "Thrown");
+    Step(s);
+    for (int i = 1; i <= 25; ++i) {
+        door.MovePosition({0.04f * static_cast<float>(i), 0.5f, 0.0f});
+        Step(s);
+    }
+    EXPECT_NEAR(door.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_GT(ball.transform().position().x, 1.95f) << "pushed ahead of the door";
+    EXPECT_GT(ball.velocity().x, 0.5f) << "and moving: the door had a speed";
+
+    thrown.MovePosition({-5.0f, 3.0f, 4.0f});
+    thrown.MoveRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    Step(s);
+    EXPECT_NEAR(thrown.transform().position().z, 4.0f, 1e-4f);
+    EXPECT_LT(Quaternion::Angle(thrown.transform().rotation(), Quaternion::Euler(0.0f, 90.0f, 0.0f)), 0.1f);
+}
+
+// The eight corners of a cube of edge 1 (and its twelve triangles), centred on the origin.
+MeshHandle Cube() {
+    auto m = std::make_shared<Mesh>();
+    for (int i = 0; i < 8; ++i)
+        m->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    m->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                    2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return m;
+}
+
+TEST(RigidBody, MeshCollidersAreTrianglesWhenStaticAndTheirHullInABody) {
+    TestScene s;
+    SceneObject &floor = s.Create("Floor");
+    floor.transform().SetLocalScale({20.0f, 1.0f, 20.0f});
+    floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<MeshCollider>().mesh = Cube();
+    SceneObject &die = s.Create("Die");
+    die.transform().SetPosition({0.0f, 2.0f, 0.0f});
+    die.transform().SetLocalScale({0.6f, 0.6f, 0.6f});
+    die.AddComponent<MeshCollider>().mesh = Cube();
+    die.AddComponent<RigidBody>();
+    s.RunSeconds(2.0f);
+    EXPECT_NEAR(die.transform().position().y, 0.3f, 0.01f) << "a 0.6 m hull rests on the scaled triangle floor";
+    RaycastHit hit;
+    ASSERT_TRUE(World(s).Raycast(Ray({5.0f, 3.0f, 5.0f}, Vector3::down), hit));
+    EXPECT_EQ(hit.transform, &floor.transform());
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+    EXPECT_EQ(hit.normal, Vector3::up);
+}
 
 TEST(RigidBody, CapsulesStandOnTheirEndAlongTheirDirection) {
     TestScene s;
