@@ -12,6 +12,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/effects/EffectsComponents.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/GraphicsComponents.h"
 #include "platform/particles/ParticleComponents.h"
@@ -61,6 +62,7 @@ void RegisterAllComponents() {
     RegisterParticleComponents();
     RegisterUiComponents();
     RegisterGraphicsComponents();
+    RegisterEffectsComponents();
     RegisterDumpContributors();
 }
 
