@@ -2,6 +2,7 @@
 
 #include "app/StateDump.h"
 #include "platform/core/Scene.h"
+#include "platform/puppet/PuppetDump.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiPanels.h"
 
@@ -17,6 +18,7 @@ void RegisterDumpContributors() {
             for (UiElement *e : panels->Elements())
                 if (panels->IsVisible(e->elementName, e->category)) visible.push_back(e->elementName);
         d["visibleUi"] = std::move(visible);
+        d["puppet"] = DumpPuppet(scene);
     });
 }
 

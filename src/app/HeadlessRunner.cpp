@@ -19,6 +19,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiTree.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/puppet/PuppetComponents.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
@@ -63,6 +64,7 @@ void RegisterAllComponents() {
     RegisterUiComponents();
     RegisterGraphicsComponents();
     RegisterEffectsComponents();
+    RegisterPuppetComponents();
     RegisterDumpContributors();
 }
 

@@ -172,3 +172,31 @@ TEST_F(GameBinary, ClickOnAMissingOrNonControlPathFailsWithTheStepIndex) {
 
 }  // namespace
 }  // namespace arena
+
+namespace arena {
+namespace {
+
+TEST_F(GameBinary, ScriptedHitFloorsThePuppetDemoDummyAndItGetsBackUp) {
+    const fs::path script = tmp / "hit.json";
+    auto dumpAt = [&](const char *name) { return (tmp / name).string(); };
+    WriteText(script, R"({ "steps": [
+        {"at": 1.0, "dump": ")" + dumpAt("before.json") + R"("},
+        {"at": 1.1, "call": "MuscleHitRelay.Hit", "args": [1.0, [0, 0, 900], [0, 1.2, 4]]},
+        {"at": 1.6, "dump": ")" + dumpAt("down.json") + R"("},
+        {"at": 9.0, "dump": ")" + dumpAt("after.json") + R"("},
+        {"at": 9.0, "expect": {"puppet": {"state": 0, "alive": true}}} ] })");
+    const auto r = RunGame({"--headless", "--scene", "puppet-demo", "--script", script.string(), "--data-dir", (tmp / "save").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto before = nlohmann::json::parse(Read(tmp / "before.json"))["puppet"];
+    const auto down = nlohmann::json::parse(Read(tmp / "down.json"))["puppet"];
+    const auto after = nlohmann::json::parse(Read(tmp / "after.json"))["puppet"];
+    EXPECT_EQ(before["state"], 0);
+    EXPECT_GT(before["hips"][1].get<double>(), 0.8);
+    EXPECT_EQ(down["state"], 1) << down.dump();
+    EXPECT_LT(down["pinWeight"].get<double>(), 0.5);
+    EXPECT_EQ(after["state"], 0);
+    EXPECT_GT(after["hips"][1].get<double>(), 0.8) << "standing again";
+}
+
+}  // namespace
+}  // namespace arena
