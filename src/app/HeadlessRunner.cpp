@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
+#include "dummy/DummyComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/audio/AudioComponents.h"
@@ -65,6 +66,7 @@ void RegisterAllComponents() {
     RegisterGraphicsComponents();
     RegisterEffectsComponents();
     RegisterPuppetComponents();
+    RegisterDummyComponents();
     RegisterDumpContributors();
 }
 
