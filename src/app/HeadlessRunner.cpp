@@ -8,6 +8,7 @@
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
 #include "dummy/DummyComponents.h"
+#include "game/GameComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/audio/AudioComponents.h"
@@ -67,6 +68,7 @@ void RegisterAllComponents() {
     RegisterEffectsComponents();
     RegisterPuppetComponents();
     RegisterDummyComponents();
+    RegisterGameComponents();
     RegisterDumpContributors();
 }
 

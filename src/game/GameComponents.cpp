@@ -1,0 +1,14 @@
+#include "game/GameComponents.h"
+
+#include "game/POPUPMessage.h"
+#include "game/POPUPMessagesManager.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace arena {
+
+void RegisterGameComponents() {
+    ComponentRegistry::Register<POPUPMessage>();
+    ComponentRegistry::Register<POPUPMessagesManager>();
+}
+
+}  // namespace arena

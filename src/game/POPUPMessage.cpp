@@ -1,0 +1,44 @@
+#include "game/POPUPMessage.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace arena {
+
+void POPUPMessage::Start() {
+    SceneObject &self = gameObject();
+    if (msgType == message_type::move_up) {
+        RectTransform *rect = self.GetComponent<RectTransform>();
+        if (!rect) {
+            Log::WarningOnce("POPUPMessage.NoRect", "POPUPMessage: '" + self.path() + "' has no RectTransform to raise");
+            DestroySelf();
+            return;
+        }
+        const float to = rect->anchoredPosition.y + kRise;
+        Tweens::To(
+            *rect, [rect] { return rect->anchoredPosition.y; }, [rect](float y) { rect->anchoredPosition.y = y; }, to,
+            kRiseSeconds)
+            .OnComplete([this] { DestroySelf(); });
+        return;
+    }
+    CanvasGroup *group = self.GetComponent<CanvasGroup>();
+    if (!group) {
+        Log::WarningOnce("POPUPMessage.NoGroup", "POPUPMessage: '" + self.path() + "' needs a CanvasGroup to fade");
+        DestroySelf();
+        return;
+    }
+    Tweens::To(
+        *group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, kFadeSeconds)
+        .SetDelay(kFadeDelay)
+        .OnComplete([this] { DestroySelf(); });
+}
+
+void POPUPMessage::DestroySelf() { scene().Destroy(gameObject()); }
+
+void POPUPMessage::Describe(TypeInfo<POPUPMessage> &t) { t.Field("msgType", &POPUPMessage::msgType); }
+
+}  // namespace arena
