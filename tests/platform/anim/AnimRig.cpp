@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/puppet/DummyMesh.h"
 
 #include <cmath>
 
@@ -20,24 +21,12 @@ int AnimEventLog::Count(const std::string &arg) const {
 }
 
 const std::vector<std::string> &HumanoidBones() {
-    static const std::vector<std::string> bones = {
-        "Hips",
-        "Hips/Spine",
-        "Hips/Spine/Chest",
-        "Hips/Spine/Chest/Head",
-        "Hips/Spine/Chest/ArmL",
-        "Hips/Spine/Chest/ArmL/ArmLowL",
-        "Hips/Spine/Chest/ArmL/ArmLowL/HandL",
-        "Hips/Spine/Chest/ArmR",
-        "Hips/Spine/Chest/ArmR/ArmLowR",
-        "Hips/Spine/Chest/ArmR/ArmLowR/HandR",
-        "Hips/LegL",
-        "Hips/LegL/LegLowL",
-        "Hips/LegL/LegLowL/FootL",
-        "Hips/LegR",
-        "Hips/LegR/LegLowR",
-        "Hips/LegR/LegLowR/FootR",
-    };
+    // The dummy's own skeleton, so the rig here and the shipped clips can never disagree on a path.
+    static const std::vector<std::string> bones = [] {
+        std::vector<std::string> out;
+        for (int b = 0; b < DummyMesh::kBoneCount; ++b) out.emplace_back(DummyMesh::BonePath(b));
+        return out;
+    }();
     return bones;
 }
 
