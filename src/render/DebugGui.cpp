@@ -1,13 +1,38 @@
 #include "render/DebugGui.h"
 
+#include "platform/core/ImmediateGui.h"
 #include "platform/core/Scene.h"
 #include "render/Renderer.h"
 
 #include <imgui.h>
 
+#include <string>
+
 namespace arena {
 
+namespace {
+
+// Developer buttons at fixed window pixels, drawn as bare ImGui windows so they sit where the caller says.
+bool ImGuiButton(std::string_view label, float x, float y, float width, float height) {
+    const std::string name(label);
+    ImGui::SetNextWindowPos(ImVec2(x, y));
+    ImGui::SetNextWindowSize(ImVec2(width, height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool pressed = false;
+    if (ImGui::Begin(("##button " + name).c_str(), nullptr, flags)) pressed = ImGui::Button(name.c_str(), ImVec2(width, height));
+    ImGui::End();
+    ImGui::PopStyleVar();
+    return pressed;
+}
+
+}  // namespace
+
 void DebugGui::Draw(Scene &scene, const RenderStats *stats, float frameMs) {
+    ImmediateGui::SetButtonBackend(&ImGuiButton);
+    // Components' own controls (developer buttons) show whether or not the Scene window is open.
+    for (Transform *root : scene.roots()) CallComponents(scene, *root);
     if (!visible) return;
     m_smoothedMs = m_smoothedMs <= 0.0f ? frameMs : m_smoothedMs + (frameMs - m_smoothedMs) * 0.05f;
     ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
@@ -22,7 +47,6 @@ void DebugGui::Draw(Scene &scene, const RenderStats *stats, float frameMs) {
         for (Transform *root : scene.roots()) ObjectTree(*root);
     }
     ImGui::End();
-    for (Transform *root : scene.roots()) CallComponents(scene, *root);
 }
 
 void DebugGui::ObjectTree(Transform &t) {

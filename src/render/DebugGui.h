@@ -7,11 +7,11 @@ class Transform;
 struct RenderStats;
 
 /// The developer's overlay: a "Scene" window with the frame time, what the renderer drew and the object
-/// tree (objects can be switched on and off there), and every enabled component's own OnDebugGui,
-/// called each frame inside the ImGui frame. Draw between GuiLayer::BeginFrame and EndFrame.
+/// tree (objects can be switched on and off there); every enabled component's own OnDebugGui is
+/// called each frame inside the ImGui frame, window or not. Draw between GuiLayer::BeginFrame and EndFrame.
 class DebugGui {
 public:
-    bool visible = false;  // the Scene window; components' own OnDebugGui run only while it is shown
+    bool visible = false;  // the Scene window
 
     void Draw(Scene &scene, const RenderStats *stats, float frameMs);
 

@@ -310,4 +310,26 @@ TextPosition JsonDocument::PositionOf(std::string_view pointer) const {
     }
 }
 
+void JsonDocument::Splice(const std::string &pointer, const JsonDocument &other, const std::string &file) {
+    m_root[nlohmann::json::json_pointer(pointer)] = other.m_root;
+    const std::string below = pointer + "/";
+    for (auto it = m_positions.begin(); it != m_positions.end();)
+        it = it->first.rfind(below, 0) == 0 ? m_positions.erase(it) : std::next(it);
+    for (const auto &[p, at] : other.m_positions) m_positions[pointer + p] = at;
+    for (const auto &[p, f] : other.m_files) m_files[pointer + p] = f;
+    m_files[pointer] = file;
+}
+
+std::string JsonDocument::FileOf(std::string_view pointer) const {
+    if (m_files.empty()) return {};
+    std::string p(pointer);
+    while (true) {
+        auto it = m_files.find(p);
+        if (it != m_files.end()) return it->second;
+        const size_t slash = p.rfind('/');
+        if (slash == std::string::npos) return {};
+        p.resize(slash);
+    }
+}
+
 }  // namespace arena

@@ -24,9 +24,16 @@ public:
     /// The position of the value at `pointer`, or of its nearest enclosing value that is known.
     TextPosition PositionOf(std::string_view pointer) const;
 
+    /// Puts `other` in place of the value at `pointer` (which must exist), keeping its positions and
+    /// remembering that the values below `pointer` were written in `file`.
+    void Splice(const std::string &pointer, const JsonDocument &other, const std::string &file);
+    /// The file the value at `pointer` was written in, when it came from a splice; empty otherwise.
+    std::string FileOf(std::string_view pointer) const;
+
 private:
     nlohmann::json m_root;
     std::unordered_map<std::string, TextPosition> m_positions;
+    std::unordered_map<std::string, std::string> m_files;  // splice pointer -> file
 };
 
 /// Appends one reference token to a JSON pointer, escaping "~" and "/".

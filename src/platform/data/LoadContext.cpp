@@ -12,7 +12,8 @@ void LoadContext::Fault(std::string message) { FaultAt(Here(), std::move(message
 
 void LoadContext::FaultAt(const Place &place, std::string message) {
     const TextPosition pos = doc.PositionOf(place.pointer);
-    m_faults.push_back({file, pos.line, pos.column, place.objectPath, place.component, place.field, std::move(message)});
+    const std::string included = doc.FileOf(place.pointer);
+    m_faults.push_back({included.empty() ? file : included, pos.line, pos.column, place.objectPath, place.component, place.field, std::move(message)});
 }
 
 LoadContext::Scope::Scope(LoadContext &ctx, std::string_view key, bool asField)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/data/JsonDocument.h"
+#include "platform/data/JsonIncludes.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TemplateLibrary.h"
 
@@ -43,6 +44,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
         faults.push_back({relFile, at.line, at.column, "", "", "", error});
         return false;
     }
+    if (!ExpandIncludes(doc, m_assets, relFile, faults)) return false;
     TemplateLibrary &library = LibraryOf(scene, m_assets);
     LoadContext ctx(scene, &library, relFile, doc, faults);
     const nlohmann::json &root = doc.root();

@@ -279,3 +279,48 @@ TEST_F(LoaderTest, TemplateThatContainsItselfIsAFaultNotARecursion) {
 
 }  // namespace
 }  // namespace arena
+
+namespace arena {
+namespace {
+
+// Long lists (the stage list) live in files of their own and are included where a value goes.
+TEST_F(LoaderTest, IncludedFilesStandInForTheirValueAndFaultsNameThem) {
+    Write("lists/inners.json", "[ { \"bonus\": 1 },\n  { \"bonus\": 2, \"label\": 5 } ]");
+    Write("lists/holder.json", R"({ "name": "Included", "components": [ { "type": "Probe", "inners": { "include": "lists/ok.json" } } ] })");
+    Write("lists/ok.json", R"([ { "bonus": 7 } ])");
+    {
+        Scene scene;
+        LoadFaults faults;
+        EXPECT_FALSE(Load(scene, R"({ "objects": [
+          { "name": "Holder", "components": [ { "type": "Probe", "inners": { "include": "lists/inners.json" } } ] } ] })",
+                          faults));
+        ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+        EXPECT_EQ(faults[0].file, "data/lists/inners.json");
+        EXPECT_EQ(faults[0].line, 2);
+        EXPECT_EQ(faults[0].field, "inners[1].label");
+    }
+    {
+        Scene scene;
+        LoadFaults faults;
+        ASSERT_TRUE(Load(scene, R"({ "objects": [ { "include": "lists/holder.json" } ] })", faults)) << Joined(faults);
+        const Probe *probe = scene.Find("Included")->GetComponent<Probe>();
+        ASSERT_EQ(probe->inners.size(), 1u);
+        EXPECT_EQ(probe->inners[0].bonus, 7.0f);  // an included file may include in turn
+    }
+}
+
+TEST_F(LoaderTest, AnIncludeOutsideTheDataFolderOrMissingIsAFault) {
+    Write("self.json", R"({ "include": "self.json" })");
+    const char *cases[] = {"../secret.json", "/etc/passwd.json", "lists/none.json", "notes.txt", "self.json"};
+    for (const char *name : cases) {
+        Scene scene;
+        LoadFaults faults;
+        const std::string text = std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "inners": { "include": ")") +
+                                 name + R"(" } } ] } ] })";
+        EXPECT_FALSE(Load(scene, text, faults)) << name;
+        EXPECT_FALSE(faults.empty()) << name;
+    }
+}
+
+}  // namespace
+}  // namespace arena
