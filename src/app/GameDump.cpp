@@ -1,6 +1,7 @@
 #include "app/GameDump.h"
 
 #include "app/StateDump.h"
+#include "game/GameStateDump.h"
 #include "platform/core/Scene.h"
 #include "platform/puppet/PuppetDump.h"
 #include "platform/ui/UiElement.h"
@@ -19,6 +20,7 @@ void RegisterDumpContributors() {
                 if (panels->IsVisible(e->elementName, e->category)) visible.push_back(e->elementName);
         d["visibleUi"] = std::move(visible);
         d["puppet"] = DumpPuppet(scene);
+        DumpGameState(scene, d);
     });
 }
 

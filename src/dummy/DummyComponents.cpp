@@ -2,6 +2,8 @@
 
 #include "dummy/ActionManager.h"
 #include "dummy/ActionTask.h"
+#include "dummy/AnimationTask.h"
+#include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -10,6 +12,8 @@ namespace arena {
 void RegisterDummyComponents() {
     ComponentRegistry::Register<ActionManager>();
     ComponentRegistry::Register<ActionTask>();
+    ComponentRegistry::Register<AnimationTask>();
+    ComponentRegistry::Register<Character>();
     ComponentRegistry::Register<Timer>();
 }
 

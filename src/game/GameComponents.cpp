@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "game/GameManager.h"
+#include "game/ModeToggle.h"
 #include "game/POPUPMessage.h"
 #include "game/POPUPMessagesManager.h"
 #include "platform/data/ComponentRegistry.h"
@@ -7,6 +9,8 @@
 namespace arena {
 
 void RegisterGameComponents() {
+    ComponentRegistry::Register<GameManager>();
+    ComponentRegistry::Register<ModeToggle>();
     ComponentRegistry::Register<POPUPMessage>();
     ComponentRegistry::Register<POPUPMessagesManager>();
 }

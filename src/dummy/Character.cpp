@@ -1,0 +1,348 @@
+#include "dummy/Character.h"
+
+#include "dummy/ActionManager.h"
+#include "dummy/Timer.h"
+#include "game/GameManager.h"
+#include "game/HealthText.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/puppet/MuscleHitRelay.h"
+#include "platform/puppet/Puppet.h"
+#include "platform/puppet/PuppetBehaviour.h"
+#include "platform/ui/ProgressBarWidget.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace arena {
+
+Character *Character::instance = nullptr;
+
+namespace {
+
+constexpr int kGroundLayer = 11;
+constexpr float kWalkLine = 0.01f;    // z at or below which the dummy stands at its place
+constexpr float kHurryLine = 1.0f;    // further back than this it walks faster
+constexpr float kHurryFactor = 1.62f;
+
+/// Whether any object has that name, live yet or not: checks run before the scene starts.
+bool HasObjectNamed(const Scene &scene, std::string_view name) {
+    std::function<bool(const Transform &)> has = [&](const Transform &t) {
+        if (t.gameObject().name == name && !t.gameObject().isPrototype()) return true;
+        for (const Transform *child : t.children())
+            if (has(*child)) return true;
+        return false;
+    };
+    for (const Transform *root : scene.roots())
+        if (has(*root)) return true;
+    return false;
+}
+
+}  // namespace
+
+Character::GrabQuery Character::SetGrabQuery(GrabQuery query) {
+    const GrabQuery previous = s_grabQuery;
+    s_grabQuery = query;
+    return previous;
+}
+
+Puppet *Character::puppetController() const {
+    PuppetBehaviour *behaviour = puppet.Get();
+    if (!behaviour) return nullptr;
+    if (Puppet *p = behaviour->puppet.Get()) return p;
+    return behaviour->gameObject().GetComponentInParent<Puppet>();
+}
+
+int Character::PuppetStateValue() const {
+    const PuppetBehaviour *behaviour = puppet.Get();
+    return behaviour ? static_cast<int>(behaviour->state) : 0;
+}
+
+void Character::Start() {
+    if (!instance) instance = this;
+    if (SceneObject *target = scene().Find("TargetPos")) targetPoint = &target->transform();
+    puppet = gameObject().GetComponentInChildren<PuppetBehaviour>();
+    if (Transform *model = CharacterModel.Get()) {
+        rb = model->gameObject().GetComponent<RigidBody>();
+        animator = model->gameObject().GetComponent<Animator>();
+    }
+    musclesBroadcaster.clear();
+    for (MuscleHitRelay *relay : scene().FindObjectsOfType<MuscleHitRelay>()) musclesBroadcaster.emplace_back(relay);
+    if (SceneObject *bar = scene().Find("HorizontalRoundSmooth - dummy")) {
+        healthBar = bar->GetComponent<ProgressBarWidget>();
+        if (Transform *label = bar->transform().Find("TextHealth")) healthLabel = label->gameObject().GetComponent<Text>();
+    }
+    StartRoutine(AnchorUpdateRoutine());
+
+    modelBonesDict.clear();
+    if (Transform *model = CharacterModel.Get()) {
+        std::function<void(Transform &)> add = [&](Transform &t) {
+            modelBonesDict.try_emplace(t.gameObject().name, &t);
+            for (Transform *child : t.children()) add(*child);
+        };
+        add(*model);
+    }
+    if (Timer *timer = reactionTimer.Get()) timer->StartTimer();
+}
+
+void Character::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Routine Character::AnchorUpdateRoutine() {
+    // Re-anchors the joints to the animated pose once, after the skeleton has settled.
+    if (Puppet *p = puppetController()) p->updateJointAnchors = true;
+    co_await Wait(0.2f);
+    if (Puppet *p = puppetController()) p->updateJointAnchors = false;
+}
+
+// ---- health ----
+
+void Character::SetHealth(float value) {
+    _health = value;
+    if (value <= 0.0f) {
+        _health = 0.0f;
+        Dead();
+    }
+    if (ProgressBarWidget *bar = healthBar.Get()) {
+        float full = 0.0f;
+        if (const GameManager *game = GameManager::instance;
+            game && game->currentStage >= 0 && game->currentStage < static_cast<int>(game->stages.size()))
+            full = game->stages[game->currentStage].dummy_health;
+        bar->SetFraction(full > 0.0f ? _health / full : 0.0f, true);
+    }
+    if (Text *label = healthLabel.Get()) label->text = HealthText(_health);
+}
+
+void Character::ApplyDamage(float damage) {
+    const bool grabbed = s_grabQuery != nullptr && s_grabQuery();
+    if (PuppetStateValue() == 0 || grabbed) SetHealth(_health - damage);
+}
+
+void Character::Dead() {
+    if (Puppet *p = puppetController()) p->Kill();
+    if (GameManager *game = GameManager::instance; game && game->state != GameState::success) game->GameSuccess();
+}
+
+// ---- movement ----
+
+void Character::SlideOnHit(Vector3 hitPos, Vector3 hitDirection, float xMlp, float zMlp) {
+    if (PuppetStateValue() != 0) return;
+    RigidBody *body = rb.Get();
+    if (!body) return;
+    const Vector3 at = body->transform().position();
+    float s = hitDirection.x;
+    if (at.x > 3.55f) s = -3.5f * xMlp;
+    else if (at.x < -3.55f) s = 3.5f * xMlp;
+    else if (at.x > -3.55f && at.x < 3.55f) {
+        if (hitPos.x > at.x) s = -3.2f * xMlp;
+        else if (hitPos.x < at.x) s = 3.2f * xMlp;
+    }
+    const float d = at.z < -1.8f ? -5.0f : zMlp;
+    body->AddForce(Vector3(s, hitDirection.y, d), ForceMode::VelocityChange);
+}
+
+void Character::SlidePuppetOnGetUp(float force) {
+    RigidBody *body = rb.Get();
+    if (!body) return;
+    body->SetVelocity(Vector3::zero);
+    const float x = body->transform().position().x;
+    body->AddForce(Vector3(x > 0.0f ? -force : force, 0.0f, 0.0f), ForceMode::VelocityChange);
+}
+
+void Character::PuppetBalance(bool balanced) {
+    isBalanced = balanced;
+    StopAllAnimations();
+    canWalk = true;
+    if (balanced) {
+        StartRoutine(AnchorUpdateRoutine());
+        if (Timer *timer = reactionTimer.Get()) timer->ResumeTimer();
+    } else {
+        if (Timer *timer = reactionTimer.Get()) timer->PauseTimer();
+        if (ActionManager *manager = actionManager.Get()) manager->StopTaskSequence();
+    }
+}
+
+void Character::StopAllAnimations() {
+    if (Animator *a = animator.Get())
+        for (int layer = 1; layer <= 4; ++layer)
+            if (layer < a->layerCount()) a->Play(Animator::kEmptyState, layer);
+}
+
+// ---- reactions ----
+
+void Character::CheckStage() {
+    ActionManager *manager = actionManager.Get();
+    const GameManager *game = GameManager::instance;
+    if (!manager || manager->inExecution || !game) return;
+    if (game->currentStage < 0 || game->currentStage >= static_cast<int>(game->stages.size())) return;
+    const std::vector<TaskList> &reactions = game->stages[game->currentStage].reactions;
+    if (reactions.empty()) return;  // the scene check refuses such a stage; nothing to start here
+    const TaskList &picked = reactions[Random::Range(0, static_cast<int>(reactions.size()))];
+    if (picked.taskList.empty()) return;
+    manager->taskList = picked.taskList;
+    manager->StartTaskSequence();
+}
+
+void Character::Reaction() {
+    if (ActionManager *manager = actionManager.Get(); manager && !manager->taskList.empty()) manager->StartTaskSequence();
+}
+
+void Character::ReactionFinish() {
+    if (PuppetStateValue() == 0) canWalk = true;
+    if (Timer *timer = reactionTimer.Get()) timer->StartTimer();
+}
+
+void Character::PlaySpellAnimation() {
+    canWalk = false;
+    if (Animator *a = animator.Get()) {
+        a->SetBool("Walk", false);
+        if (!emoteAnim.empty()) a->Play(emoteAnim, emoteLayer);
+    }
+}
+
+void Character::AnimationEnd() { canWalk = true; }
+
+MuscleHitRelay *Character::GetNearMuscle(Vector3 pos, float distThreshold) const {
+    MuscleHitRelay *nearest = nullptr;
+    for (const Ref<MuscleHitRelay> &ref : musclesBroadcaster) {
+        MuscleHitRelay *relay = ref.Get();
+        if (!relay) continue;
+        const float d = Vector3::Distance(relay->transform().position(), pos);
+        if (d < distThreshold) {
+            distThreshold = d;
+            nearest = relay;
+        }
+    }
+    return nearest;
+}
+
+void Character::AddRagePoints(float ragePoints) { RageLevel = std::min(RageLevel + ragePoints, maxRageLevel); }
+
+// ---- each frame ----
+
+void Character::Update() {
+    DevelopmentKeys();
+    PointerTargeting();
+    if (RageLevel > 0.0f) RageLevel = std::max(0.0f, RageLevel - Time::deltaTime);
+    if (const ActionManager *manager = actionManager.Get(); manager && manager->inExecution) return;
+    const int state = PuppetStateValue();
+    if (state == static_cast<int>(PuppetBehaviour::State::GetUp)) {
+        if (Animator *a = animator.Get()) a->SetBool("Walk", false);
+        return;
+    }
+    if (state == static_cast<int>(PuppetBehaviour::State::Unpinned)) return;
+    Walk();
+}
+
+void Character::DevelopmentKeys() {
+    auto kick = [&](float x) {
+        if (Animator *a = animator.Get()) a->Play("Slide", 2);
+        if (RigidBody *body = rb.Get()) {
+            body->SetVelocity(Vector3::zero);
+            body->AddForce(Vector3(x, 0.0f, 0.0f), ForceMode::VelocityChange);
+        }
+    };
+    if (Input::GetKeyDown(KeyCode::A)) kick(-5.0f);
+    if (Input::GetKeyDown(KeyCode::D)) kick(5.0f);
+    if (Input::GetKeyDown(KeyCode::R))
+        if (Puppet *p = puppetController()) p->Teleport(Vector3::zero, Quaternion::identity, true);
+}
+
+void Character::PointerTargeting() {
+    if (!pointToTarget || !Input::GetButton("Fire1")) return;
+    Camera *camera = Camera::main(scene());
+    Transform *target = targetPoint.Get();
+    if (!camera || !target) return;
+    const Vector3 pointer = Input::mousePosition();
+    RaycastHit hit;
+    if (!PhysicsWorld::Of(scene()).Raycast(camera->ScreenPointToRay(Vector2(pointer.x, pointer.y)), hit,
+                                          Mathf::Infinity, pointerLayerMask))
+        return;
+    if (hit.transform && hit.transform->gameObject().layer == kGroundLayer)
+        target->SetPosition(Vector3(hit.point.x, 0.0f, hit.point.z));
+}
+
+void Character::Walk() {
+    Transform *model = CharacterModel.Get();
+    Transform *target = targetPoint.Get();
+    if (!model || !target) return;
+    Animator *a = animator.Get();
+    if (model->position().z > kWalkLine && canWalk) {
+        if (a) a->SetBool("Walk", true);
+        const float speed = model->position().z > kHurryLine ? walkSpeed * kHurryFactor : walkSpeed;
+        model->SetPosition(Vector3::MoveTowards(model->position(), target->position(), speed * Time::deltaTime));
+        const Vector3 goal = target->position();
+        model->LookAt(Vector3(goal.x, model->position().y, goal.z));
+        model->SetRotation(Quaternion::Euler(0.0f, model->eulerAngles().y, 0.0f));
+        SetMarkerVisible(true);
+    }
+    if (model->position().z <= kWalkLine && canWalk) {
+        model->SetRotation(Quaternion::Euler(0.0f, targetAngleY, 0.0f));
+        if (a) a->SetBool("Walk", false);
+        SetMarkerVisible(false);
+    }
+}
+
+void Character::SetMarkerVisible(bool visible) {
+    Transform *target = targetPoint.Get();
+    if (!target || target->childCount() == 0) return;
+    if (MeshRenderer *marker = target->GetChild(0)->gameObject().GetComponent<MeshRenderer>()) marker->SetEnabled(visible);
+}
+
+void Character::Describe(TypeInfo<Character> &t) {
+    t.Field("CharacterModel", &Character::CharacterModel)
+        .Field("walkSpeed", &Character::walkSpeed)
+        .Field("canWalk", &Character::canWalk)
+        .Field("healthLabel", &Character::healthLabel)
+        .Field("_health", &Character::_health)
+        .Field("healthBar", &Character::healthBar)
+        .Field("pointToTarget", &Character::pointToTarget)
+        .Field("pointerLayerMask", &Character::pointerLayerMask)
+        .Field("emoteAnim", &Character::emoteAnim)
+        .Field("emoteLayer", &Character::emoteLayer)
+        .Field("targetPoint", &Character::targetPoint)
+        .Field("actionManager", &Character::actionManager)
+        .Field("reactionTimer", &Character::reactionTimer)
+        .Field("targetAngleY", &Character::targetAngleY)
+        .Field("RageLevel", &Character::RageLevel)
+        .Field("maxRageLevel", &Character::maxRageLevel)
+        .Field("isBalanced", &Character::isBalanced)
+        .Method("SetHealth", &Character::SetHealth)
+        .Method("ApplyDamage", &Character::ApplyDamage)
+        .Method("Dead", &Character::Dead)
+        .Method("SlideOnHit", &Character::SlideOnHit)
+        .Method("SlidePuppetOnGetUp", &Character::SlidePuppetOnGetUp)
+        .Method("PuppetBalance", &Character::PuppetBalance)
+        .Method("PuppetLostBalance", &Character::PuppetLostBalance)
+        .Method("PuppetRegainedBalance", &Character::PuppetRegainedBalance)
+        .Method("StopAllAnimations", &Character::StopAllAnimations)
+        .Method("CheckStage", &Character::CheckStage)
+        .Method("Reaction", &Character::Reaction)
+        .Method("ReactionFinish", &Character::ReactionFinish)
+        .Method("PlaySpellAnimation", &Character::PlaySpellAnimation)
+        .Method("AnimationEnd", &Character::AnimationEnd)
+        .Method("AddRagePoints", &Character::AddRagePoints)
+        .Check([](const Character &self, ValidateContext &ctx) {
+            if (!self.CharacterModel) ctx.Fault("CharacterModel", "the dummy needs its animated model");
+            if (!self.actionManager) ctx.Fault("actionManager", "the dummy's reactions need an ActionManager");
+            if (!self.reactionTimer) ctx.Fault("reactionTimer", "the dummy's reactions need a Timer to pace them");
+            // Prototypes of templates are checked too; only a dummy placed in a scene walks to a target.
+            if (!self.gameObject().isPrototype() && !HasObjectNamed(self.scene(), "TargetPos"))
+                ctx.Fault("", "the scene needs an object \"TargetPos\": the place the dummy walks back to");
+        });
+}
+
+}  // namespace arena

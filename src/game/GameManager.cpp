@@ -1,0 +1,405 @@
+#include "game/GameManager.h"
+
+#include "dummy/Character.h"
+#include "dummy/GameStateQuery.h"
+#include "game/HealthText.h"
+#include "game/POPUPMessagesManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioClipField.h"
+#include "platform/core/ImmediateGui.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/effects/Paintable.h"
+#include "platform/graphics/Camera.h"
+#include "platform/prefs/StoredSettings.h"
+#include "platform/puppet/Puppet.h"
+#include "platform/services/MobileServices.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/MaterialBarWidget.h"
+#include "platform/ui/ProgressBarWidget.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/ToggleGroup.h"
+#include "platform/ui/UiPanels.h"
+
+
+namespace arena {
+
+GameManager *GameManager::instance = nullptr;
+
+namespace {
+
+constexpr const char *kGameUi = "GameUI";
+constexpr const char *kMenuUi = "MenuUI";
+constexpr const char *kGameEndUi = "GameEndUI";
+constexpr const char *kStageText = "阶段 ";
+
+std::string Plus(int amount) { return "+" + std::to_string(amount); }
+
+
+bool InPlay() { return GameManager::instance == nullptr || GameManager::instance->state == GameState::play; }
+
+}  // namespace
+
+int GameManager::ShuffleIndex(int n) { return Random::Range(0, n); }
+
+void GameManager::OnCreate() {
+    if (!MobileServices::IsInitialized()) MobileServices::Initialize();
+}
+
+void GameManager::Start() {
+    if (!instance) instance = this;
+    if (instance == this) GameStateQuery::SetPlayQuery(&InPlay);
+    mCharacter = scene().FindObjectOfType<Character>();
+    if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
+
+    SetPlayerHealth(kFullPlayerHealth);
+    magic = 1.0f;
+    if (MaterialBarWidget *bar = magicBar.Get()) bar->SetValue(1.0f);
+    currency.Load();
+    UpdateCurrencyLabels();
+    if (testMode)
+        if (SceneObject *label = testLabel.Get()) label->SetActive(true);
+    StoreAllPaintables();
+}
+
+void GameManager::SweepItems() {
+    // WIRE sweep
+}
+
+void GameManager::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    GameStateQuery::SetPlayQuery(nullptr);
+}
+
+// ---- player health, magic, currency ----
+
+void GameManager::SetPlayerHealth(float value) {
+    _playerhealth = value;
+    if (value <= 0.0f) GameOver();
+    if (ProgressBarWidget *bar = healthBar.Get()) {
+        bar->SetFraction(_playerhealth / kFullPlayerHealth, true);
+        if (Transform *label = bar->transform().Find("TextHealth"))
+            if (Text *text = label->gameObject().GetComponent<Text>()) text->text = HealthText(_playerhealth);
+    }
+}
+
+void GameManager::ApplyDamage(float damage) {
+    if (state != GameState::play) return;
+    SetPlayerHealth(PlayerHealth() - damage);
+    if (Camera *camera = Camera::main(scene())) {
+        Transform &t = camera->transform();
+        Tweens::ShakePosition(t, 0.4f, Vector3(0.3f, 0.3f, 0.3f), 10, 10.0f);
+        Tweens::ShakeRotation(t, 0.4f, Vector3(1.0f, 1.0f, 1.0f), 10, 20.0f);
+    }
+    if (currentStage >= 0 && currentStage < static_cast<int>(stages.size()))
+        if (const AudioClipHandle &sound = stages[currentStage].dmgSound; sound)
+            if (AudioSource *source = audioSource.Get()) source->PlayOneShot(sound);
+}
+
+void GameManager::SetMagic(float value) {
+    magic = value < 0.0f ? 0.0f : value;
+    if (MaterialBarWidget *bar = magicBar.Get()) bar->SetValue(magic);
+}
+
+void GameManager::Update() {
+    if (!regenerateMagic || magic >= 1.0f) return;
+    SetMagic(magic + Time::deltaTime * magicRegenerationRate);
+    if (magic >= 1.0f) SetMagic(1.0f);
+}
+
+void GameManager::UpdateCurrencyLabels() { currency.UpdateCurrencyLabels(guiCoins.Get(), guiGems.Get()); }
+
+// ---- stage flow ----
+
+void GameManager::StartGame(int stage) {
+    currentStage = stage;
+    const int count = static_cast<int>(stages.size());
+    if (POPUPMessagesManager *popups = POPUPMessagesManager::instance) {
+        if (SceneObject *popup = popups->ShowPopupMessage("Stage", panel_type::in_game, Vector3::zero)) {
+            int shown = currentStage + 1;
+            if (shown >= count) {
+                SetChildActive(&popup->transform(), "Labels/FinalStageLabel", true);
+                shown = count;
+            }
+            SetChildText(&popup->transform(), "Labels/StageLabel", kStageText + std::to_string(shown));
+        }
+    }
+    SetPlayerHealth(kFullPlayerHealth);
+    if (Character *dummy = mCharacter.Get()) {
+        if (stage >= 0 && stage < count) dummy->SetHealth(stages[stage].dummy_health);
+        if (Puppet *p = dummy->puppetController()) p->Resurrect();
+    }
+    HideUi("GameSuccessMenu", kMenuUi);
+    ShowHideGUI(true);
+    state = GameState::play;
+}
+
+void GameManager::RetryStage() {
+    isRetry = true;
+    StartGame(currentStage);
+}
+
+void GameManager::PlayNextStage() {
+    isRetry = false;
+    currentStage += 1;
+    if (currentStage >= static_cast<int>(stages.size())) currentStage = static_cast<int>(stages.size()) - 1;
+    StartGame(currentStage);
+}
+
+void GameManager::GoToMenu() {
+    const GameState before = state;
+    isRetry = false;
+    SweepItems();
+    if (Text *gems = bonusFinalGems.Get())
+        if (Transform *parent = gems->transform().parent()) parent->gameObject().SetActive(false);
+    SetChildActive(nextStageButton.Get(), "Bonus/BonusGems", false);
+    if (before == GameState::game_over) HideUi("GameOverMenu", kMenuUi);
+    else if (before == GameState::success) HideUi("GameSuccessMenu", kMenuUi);
+    else if (before == GameState::pause) {
+        SweepItems();
+        HideUi("PauseMenu", kMenuUi);
+    }
+    state = GameState::menu;
+    ShowHideGUI(false);
+    ShowUi("MainMenu", kMenuUi);
+    if (Character *dummy = mCharacter.Get())
+        if (Puppet *p = dummy->puppetController()) p->Resurrect();
+    ClearAllPaints();
+    StoreAllPaintables();
+}
+
+void GameManager::GameOver() {
+    OnGameOver.Invoke();
+    state = GameState::game_over;
+    ShowHideGUI(false);
+    ShowUi("GameOverMenu", kMenuUi);
+    HideUi("StuffMenu", kMenuUi);
+    HideUi("MagicSpellsMenu", kMenuUi);
+}
+
+void GameManager::GameSuccess() {
+    OnGameSuccess.Invoke();
+    state = GameState::success;
+    ShowHideGUI(false);
+    HideUi("StuffMenu", kMenuUi);
+    HideUi("MagicSpellsMenu", kMenuUi);
+    if (Text *label = successStageLabel.Get()) label->text = kStageText + std::to_string(currentStage + 1);
+
+    const int count = static_cast<int>(stages.size());
+    Transform *button = nextStageButton.Get();
+    if (button) button->gameObject().SetActive(true);
+    int next = currentStage + 1;
+    if (next >= count) {
+        if (button) button->gameObject().SetActive(false);
+        next = 0;
+    }
+    if (next >= count - 1) {
+        SetChildActive(button, "Bonus/BonusGems", true);
+        SetChildText(button, "Bonus/BonusGems/GemsLabel", Plus(finalStageGems));
+    }
+    SetChildText(button, "StageLabel", kStageText + std::to_string(next + 1));
+    if (next < count) SetChildText(button, "Bonus/BonusCoins/CoinsLabel", Plus(stages[next].bonus_coins));
+    ShowUi("GameSuccessMenu", kMenuUi);
+    ShowUi("Title", kGameEndUi);
+
+    StartRoutine(SuccessRoutine());
+    if (isRetry) return;
+    const int bonus = currentStage >= 0 && currentStage < count ? stages[currentStage].bonus_coins : 0;
+    SetCoins(Coins() + bonus);
+    ShowUi("Points", kGameEndUi);
+    if (Text *points = bonusPoints.Get()) points->text = Plus(bonus);
+    // WIRE collect effect
+}
+
+Routine GameManager::SuccessRoutine() {
+    if (currentStage >= static_cast<int>(stages.size()) - 1) {
+        if (Text *gems = bonusFinalGems.Get()) {
+            if (Transform *parent = gems->transform().parent()) parent->gameObject().SetActive(true);
+            gems->text = Plus(finalStageGems);
+        }
+        co_await Wait(0.15f);
+        SetGems(Gems() + finalStageGems);
+        // WIRE reward effect
+    }
+    co_await Wait(0.9f);
+    SweepItems();
+    ShowUi("BottomButtons", kGameEndUi);
+    if (MobileServices::CanRequestRating()) MobileServices::RequestRating();
+}
+
+// ---- menus ----
+
+void GameManager::ShowMenu(const char *name, bool show) {
+    if (show) {
+        state = GameState::pause;
+        ShowHideGUI(false);
+        ShowUi(name, kMenuUi);
+    } else {
+        state = GameState::play;
+        HideUi(name, kMenuUi);
+        ShowHideGUI(true);
+    }
+}
+
+void GameManager::ShowPauseMenu(bool show) { ShowMenu("PauseMenu", show); }
+
+void GameManager::ShowStuffMenu(bool show) {
+    if (show) return ShowMenu("StuffMenu", true);
+    state = GameState::play;
+    HideUi("StuffMenu", kMenuUi);
+    if (RectTransform *holder = currencyHolder.Get()) holder->anchoredPosition = Vector2(0.0f, 0.0f);
+    ShowHideGUI(true);
+}
+
+void GameManager::ShowSpellMenu(bool show) { ShowMenu("MagicSpellsMenu", show); }
+
+void GameManager::PausePlay(bool pause) {
+    if (pause) {
+        state = GameState::pause;
+        return;
+    }
+    UiPanels *panels = Panels();
+    const bool menuOpen = panels && (panels->IsVisible("StuffMenu", kMenuUi) || panels->IsVisible("WardrobeMenu", kMenuUi) ||
+                                     panels->IsVisible("MainMenu", kMenuUi));
+    if (!menuOpen) state = GameState::play;
+}
+
+void GameManager::ShowHideGUI(bool show) {
+    for (const char *panel : {"PanelBottom", "PanelLeft", "PanelRight", "PanelTop"}) {
+        if (show) ShowUi(panel, kGameUi);
+        else HideUi(panel, kGameUi);
+    }
+    if (show) OnShowGUI.Invoke();
+    else OnHideGUI.Invoke();
+}
+
+void GameManager::StuffMenuCurrency() {
+    if (RectTransform *holder = currencyHolder.Get()) holder->anchoredPosition = Vector2(-580.0f, 0.0f);
+    ShowUi("Currency", kGameUi);
+}
+
+void GameManager::ChangeMode(int modeId) {
+    Mode = static_cast<modes>(modeId);
+    if (Character *dummy = mCharacter.Get()) dummy->pointToTarget = Mode == modes::target;
+}
+
+void GameManager::AcceptPrivacyPolicy() {
+    if (StoredSettings *settings = StoredSettings::Current()) settings->SetInt("PrivacyPolicy", 1);
+    HideUi("PrivacyPolicyMenu", kMenuUi);
+}
+
+void GameManager::StoreAllPaintables() { Paintable::StoreAll(scene()); }
+
+void GameManager::ClearAllPaints() { Paintable::UndoAll(scene()); }
+
+// ---- developer mode ----
+
+void GameManager::OnDebugGui() {
+    if (!testMode) return;
+    if (ImmediateGui::Button("Add 250c", 10, 5, 80, 40)) SetCoins(Coins() + 250);
+    if (ImmediateGui::Button("Add 15g", 100, 5, 80, 40)) SetGems(Gems() + 15);
+    if (ImmediateGui::Button("Delete All Prefs", 190, 5, 120, 40))
+        if (StoredSettings *settings = StoredSettings::Current()) settings->DeleteAll();
+}
+
+// ---- helpers ----
+
+UiPanels *GameManager::Panels() { return UiPanels::Find(scene()); }
+
+void GameManager::ShowUi(const char *name, const char *category) {
+    if (UiPanels *panels = Panels()) panels->ShowElement(name, category);
+}
+
+void GameManager::HideUi(const char *name, const char *category) {
+    // Hiding what a scene does not have (a shop-less scene's item menu) is nothing to report.
+    if (UiPanels *panels = Panels(); panels && panels->FindElement(name, category)) panels->HideElement(name, category);
+}
+
+void GameManager::SetChildActive(Transform *root, const char *path, bool active) {
+    if (!root) return;
+    if (Transform *child = root->Find(path)) child->gameObject().SetActive(active);
+}
+
+void GameManager::SetChildText(Transform *root, const char *path, const std::string &text) {
+    if (!root) return;
+    if (Transform *child = root->Find(path))
+        if (Text *label = child->gameObject().GetComponent<Text>()) label->text = text;
+}
+
+void GameManager::Describe(TypeInfo<GameManager> &t) {
+    t.Field("state", &GameManager::state)
+        .Field("_playerhealth", &GameManager::_playerhealth)
+        .Field("stages", &GameManager::stages)
+        .Field("currentStage", &GameManager::currentStage)
+        .Field("finalStageGems", &GameManager::finalStageGems)
+        .Field("isRetry", &GameManager::isRetry)
+        .Field("Mode", &GameManager::Mode)
+        .Field("uiToggleGroup", &GameManager::uiToggleGroup)
+        .Field("guiCoins", &GameManager::guiCoins)
+        .Field("guiGems", &GameManager::guiGems)
+        .Field("currencyHolder", &GameManager::currencyHolder)
+        .Field("bonusPoints", &GameManager::bonusPoints)
+        .Field("bonusFinalGems", &GameManager::bonusFinalGems)
+        .Field("successStageLabel", &GameManager::successStageLabel)
+        .Field("nextStageButton", &GameManager::nextStageButton)
+        .Field("testMode", &GameManager::testMode)
+        .Field("testLabel", &GameManager::testLabel)
+        .Field("magic", &GameManager::magic)
+        .Field("magicRegenerationRate", &GameManager::magicRegenerationRate)
+        .Field("regenerateMagic", &GameManager::regenerateMagic)
+        .Field("healthBar", &GameManager::healthBar)
+        .Field("magicBar", &GameManager::magicBar)
+        .Field("OnShowGUI", &GameManager::OnShowGUI)
+        .Field("OnHideGUI", &GameManager::OnHideGUI)
+        .Field("OnGameSuccess", &GameManager::OnGameSuccess)
+        .Field("OnGameOver", &GameManager::OnGameOver)
+        .Method("StartGame", &GameManager::StartGame)
+        .Method("RetryStage", &GameManager::RetryStage)
+        .Method("PlayNextStage", &GameManager::PlayNextStage)
+        .Method("GoToMenu", &GameManager::GoToMenu)
+        .Method("GameOver", &GameManager::GameOver)
+        .Method("GameSuccess", &GameManager::GameSuccess)
+        .Method("ApplyDamage", &GameManager::ApplyDamage)
+        .Method("SetPlayerHealth", &GameManager::SetPlayerHealth)
+        .Method("SetMagic", &GameManager::SetMagic)
+        .Method("SetCoins", &GameManager::SetCoins)
+        .Method("SetGems", &GameManager::SetGems)
+        .Method("UpdateCurrencyLabels", &GameManager::UpdateCurrencyLabels)
+        .Method("ShowPauseMenu", &GameManager::ShowPauseMenu)
+        .Method("ShowStuffMenu", &GameManager::ShowStuffMenu)
+        .Method("ShowSpellMenu", &GameManager::ShowSpellMenu)
+        .Method("PausePlay", &GameManager::PausePlay)
+        .Method("ShowHideGUI", &GameManager::ShowHideGUI)
+        .Method("StuffMenuCurrency", &GameManager::StuffMenuCurrency)
+        .Method("ChangeMode", &GameManager::ChangeMode)
+        .Method("AcceptPrivacyPolicy", &GameManager::AcceptPrivacyPolicy)
+        .Method("OpenPrivacyPolicy", &GameManager::OpenPrivacyPolicy)
+        .Method("StoreAllPaintables", &GameManager::StoreAllPaintables)
+        .Method("ClearAllPaints", &GameManager::ClearAllPaints)
+        .Check([](const GameManager &self, ValidateContext &ctx) {
+            if (self.stages.empty()) {
+                ctx.Fault("stages", "the game needs at least one stage");
+                return;
+            }
+            for (size_t i = 0; i < self.stages.size(); ++i) {
+                const std::string field = "stages[" + std::to_string(i) + "]";
+                const Stage &stage = self.stages[i];
+                if (stage.reactions.empty()) {
+                    ctx.Fault(field + ".reactions", "a stage needs at least one reaction for the dummy to pick");
+                    continue;
+                }
+                for (size_t r = 0; r < stage.reactions.size(); ++r)
+                    TaskList::CheckList(stage.reactions[r], field + ".reactions[" + std::to_string(r) + "]", ctx);
+                if (stage.dummy_health <= 0.0f)
+                    ctx.Fault(field + ".dummy_health", "the dummy's full health must be above 0 (its bar divides by it)");
+            }
+        });
+}
+
+}  // namespace arena
