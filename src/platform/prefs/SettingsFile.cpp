@@ -38,7 +38,8 @@ bool ReadAll(const std::filesystem::path &path, std::string &text, int &error) {
 }
 
 /// Fills `values` from a parsed document or explains why the document is not a settings file.
-bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &values, std::string &cause) {
+bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &values, std::string &cause,
+                   std::vector<std::string> &ignored) {
     if (!document.is_object()) {
         cause = std::string("top level is ") + document.type_name() + ", not an object";
         return false;
@@ -52,9 +53,12 @@ bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &value
             inRange = number >= INT_MIN && number <= INT_MAX;
         }
         if (!inRange) {
-            cause = "value of \"" + key + "\" is " +
-                    (value.is_number_integer() ? std::string("outside the int range") : std::string("a ") + value.type_name() + ", not an integer");
-            return false;
+            // Only this key is lost: the rest of the file (owned items, the other total) is still good.
+            ignored.push_back("\"" + key + "\" is " +
+                              (value.is_number_integer() || value.is_number_unsigned()
+                                   ? std::string("outside the int range")
+                                   : std::string("a ") + value.type_name() + ", not an integer"));
+            continue;
         }
         values.emplace(key, value.get<int>());
     }
@@ -87,7 +91,7 @@ SettingsFile::Contents SettingsFile::Read(const std::filesystem::path &path) {
             contents.cause = e.what();
             return contents;
         }
-        if (!ExtractValues(document, contents.values, contents.cause)) {
+        if (!ExtractValues(document, contents.values, contents.cause, contents.ignored)) {
             contents.values.clear();
             contents.state = State::Damaged;
             return contents;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace arena {
@@ -20,9 +21,11 @@ public:
         ValueMap values;
         std::string text;   // the raw bytes, kept so a backup can be copied without a second read
         std::string cause;  // why the file is damaged; empty otherwise
+        std::vector<std::string> ignored;  // keys left out of a sound file because their value is no int, and why
     };
 
-    /// Never throws; anything unreadable or not a JSON object of int values is reported as Damaged.
+    /// Never throws; anything unreadable or not a JSON object is reported as Damaged. A value that is no
+    /// 32-bit int (a hand edit) loses only its own key, listed in `ignored`.
     static Contents Read(const std::filesystem::path &path);
     /// UTF-8 keys, sorted, indent 2, trailing newline. Throws nlohmann's type_error on invalid UTF-8 keys.
     static std::string Serialize(const ValueMap &values);

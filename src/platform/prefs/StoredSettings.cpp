@@ -59,6 +59,8 @@ void StoredSettings::Load() {
         SettingsFile::Contents main = SettingsFile::Read(m_filePath);
         if (main.state == SettingsFile::State::Sound) {
             m_values = std::move(main.values);
+            for (const std::string &why : main.ignored)
+                Log::Warning("StoredSettings: " + m_filePath.string() + ": ignored " + why + "; its default is used");
             return;
         }
         if (main.state == SettingsFile::State::Damaged) ReportDamaged(m_filePath, main.cause);

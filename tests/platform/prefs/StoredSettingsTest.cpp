@@ -312,16 +312,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TrailingGarbage", "{\"a\": 1} x"},
                       DamageCase{"Array", "[1, 2]"},
                       DamageCase{"Number", "5"},
-                      DamageCase{"StringValue", "{\"拳套\": \"1\"}"},
-                      DamageCase{"FloatValue", "{\"拳套\": 1.5}"},
-                      DamageCase{"BoolValue", "{\"拳套\": true}"},
-                      DamageCase{"NullValue", "{\"拳套\": null}"},
-                      DamageCase{"NestedObject", "{\"拳套\": {\"level\": 1}}"},
-                      DamageCase{"AboveIntMax", "{\"金币\": 2147483648}"},
-                      DamageCase{"BelowIntMin", "{\"金币\": -2147483649}"},
-                      DamageCase{"HugeNumber", "{\"金币\": 99999999999999999999999}"},
                       DamageCase{"BrokenUtf8Key", "{\"\xE6\x8B\": 1}"}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+
+// A hand edit that leaves one value no 32-bit int costs that key only, with a warning naming it;
+// the other keys of the file stay, and nothing is set aside as damaged.
+TEST_F(StoredSettingsTest, AValueThatIsNoIntLosesOnlyItsOwnKey) {
+    const char *values[] = {"\"1\"", "1.5", "true", "null", "{\"level\": 1}", "[1]", "2147483648", "-2147483649",
+                            "99999999999999999999999"};
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        WriteText(MainPath(), std::string("{\"拳套\": 1, \"Coins\": ") + value + ", \"Gems\": 12}");
+        const int warningsBefore = CountLines(LogLevel::Warning, "\"Coins\"");
+        StoredSettings settings(m_folder);
+        settings.Load();
+        EXPECT_EQ(settings.Values(), (ValueMap{{"拳套", 1}, {"Gems", 12}}));
+        EXPECT_EQ(settings.GetInt("Coins", 0), 0);
+        EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\"") - warningsBefore, 1);
+        EXPECT_EQ(CountLines(LogLevel::Error), 0);
+        EXPECT_TRUE(FilesStartingWith("settings.json.damaged-").empty());
+    }
+}
 
 TEST_F(StoredSettingsTest, BothCopiesDamagedGivesEmptyStoreAndReportsBoth) {
     fs::create_directories(m_folder);
