@@ -155,7 +155,7 @@ struct Renderer::State {
                              r->castShadows, r->receiveShadows, 0.0f});
         }
         for (SkinnedMeshRenderer *s : world.skins()) {
-            s->EnsureSkinned();
+            s->Skin();  // the frame's final pose, even if something read the vertices before animation ran
             const GpuMesh *gpu = meshes.Get(*s);
             if (!gpu) continue;
             items.push_back({gpu, Matrix4x4::identity, MakeNormalMatrix(Matrix4x4::identity), &s->material, s->bounds(),

@@ -126,7 +126,21 @@ void SkinnedMeshRenderer::OnEnable() {
 
 void SkinnedMeshRenderer::Start() { TryBind(); }
 
-void SkinnedMeshRenderer::LateUpdate() { Skin(); }
+// Reading is what skins: the cached pose is part of the value, not of the object's state.
+const std::vector<Vector3> &SkinnedMeshRenderer::WorldVertices() const {
+    const_cast<SkinnedMeshRenderer *>(this)->EnsureSkinned();
+    return m_worldVertices;
+}
+
+const std::vector<Vector3> &SkinnedMeshRenderer::worldNormals() const {
+    const_cast<SkinnedMeshRenderer *>(this)->EnsureSkinned();
+    return m_worldNormals;
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+    const_cast<SkinnedMeshRenderer *>(this)->EnsureSkinned();
+    return m_bounds;
+}
 
 void SkinnedMeshRenderer::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);

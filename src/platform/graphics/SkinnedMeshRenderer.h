@@ -19,8 +19,9 @@ namespace arena {
 /// list). The mesh is modelled in this object's local space at the bind pose; the bind poses are taken
 /// from the bones as they stand when first bound (OnEnable or Start, or the first skinning if the bones
 /// arrive later), unless code gives them with SetBindPoses.
-/// - Skinning runs on the CPU in LateUpdate, after animation, into world-space vertices and normals
-///   that particles may emit from (SurfaceSource); nothing is allocated once the buffers exist.
+/// - Skinning runs on the CPU, into world-space vertices and normals that particles may emit from
+///   (SurfaceSource), at most once a frame and only when someone reads them (the renderer, an
+///   emitter): a headless run pays nothing for it. Nothing is allocated once the buffers exist.
 /// - A bone that goes away leaves its vertices where they were last.
 class SkinnedMeshRenderer : public Component, public SurfaceSource {
 public:
@@ -45,17 +46,17 @@ public:
     /// Skins unless that already happened this frame (the renderer calls it before drawing).
     void EnsureSkinned();
 
-    const std::vector<Vector3> &WorldVertices() const override { return m_worldVertices; }
+    /// Skinned to this frame's pose first, when that has not happened yet.
+    const std::vector<Vector3> &WorldVertices() const override;
     const Mesh *SourceMesh() const override { return mesh.get(); }
-    const std::vector<Vector3> &worldNormals() const { return m_worldNormals; }
+    const std::vector<Vector3> &worldNormals() const;
     /// Around the skinned vertices.
-    Bounds bounds() const { return m_bounds; }
+    Bounds bounds() const;
     /// Bumped by every skinning, so an uploaded copy knows it is stale.
     std::uint32_t skinVersion() const { return m_skinVersion; }
 
     void OnEnable() override;
     void Start() override;
-    void LateUpdate() override;
     void OnDisable() override;
 
 private:

@@ -115,14 +115,19 @@ TEST_F(SkinningTest, GivenBindPosesWinOverTheCurrentPose) {
     EXPECT_TRUE(VectorNear(Vertex(0), Vector3(0, 1, 0), 1e-5f));
 }
 
-TEST_F(SkinningTest, FramesReuseTheVertexBuffers) {
+TEST_F(SkinningTest, FramesReuseTheVertexBuffersAndSkinOnlyWhenRead) {
     world.RunFrames(1);
     const Vector3 *data = skin->WorldVertices().data();
     const auto version = skin->skinVersion();
     forearm->transform().SetLocalPosition(Vector3(1, 1, 0));
     world.RunFrames(5);
-    EXPECT_EQ(skin->WorldVertices().data(), data);
-    EXPECT_EQ(skin->skinVersion(), version + 5);
+    EXPECT_EQ(skin->skinVersion(), version) << "nobody looked: a headless frame pays no skinning";
+    for (int i = 0; i < 5; ++i) {
+        world.RunFrames(1);
+        EXPECT_EQ(skin->WorldVertices().data(), data);
+        skin->WorldVertices();
+    }
+    EXPECT_EQ(skin->skinVersion(), version + 5) << "once a frame, however often it is read";
     skin->EnsureSkinned();
     EXPECT_EQ(skin->skinVersion(), version + 5) << "already skinned this frame";
 }

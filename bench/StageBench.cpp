@@ -1,0 +1,97 @@
+// A stage as the player sees it, without rendering: the arena scene with its managers and full UI,
+// stage 1 started, the dummy standing and running its reactions, at the headless 1/60 s frame.
+// Counters: µs per frame (median and mean), allocations per frame and how many frames allocated at all
+// (a reaction starting may; a standing frame must not), and whether the dummy kept its feet.
+#include "AllocCounter.h"
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "dummy/Character.h"
+#include "game/GameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/puppet/PuppetBehaviour.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace arena {
+namespace {
+
+constexpr int kWarmupFrames = 180;   // 3 s: settled, the first reaction under way
+constexpr int kTimedFrames = 1800;   // 30 s of game time, several reactions
+constexpr double kBudgetUs = 300.0;
+constexpr double kGoalUs = 150.0;
+
+void StageStanding(benchmark::State &state) {
+    using clock = std::chrono::steady_clock;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("arena-bench-stage-" + std::to_string(::getpid()));
+    Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = dataDir.string();
+    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    {
+        GameSession session(options);
+        if (!session.Start()) {
+            state.SkipWithError("the arena scene does not load");
+            return;
+        }
+        Scene &scene = session.scene();
+        constexpr float kFrame = 1.0f / 60.0f;
+        scene.Tick(kFrame);
+        GameManager *game = scene.FindObjectOfType<GameManager>();
+        Character *dummy = scene.FindObjectOfType<Character>();
+        if (!game || !dummy) {
+            state.SkipWithError("the arena has no game controller or dummy");
+            return;
+        }
+        game->StartGame(0);
+        for (int i = 0; i < kWarmupFrames; ++i) scene.Tick(kFrame);
+
+        std::vector<double> us;
+        us.reserve(kTimedFrames);
+        std::uint64_t allocations = 0;
+        int allocatingFrames = 0;
+        bool stood = true;
+        for (auto _ : state) {
+            AllocCounter allocs;
+            const auto t0 = clock::now();
+            scene.Tick(kFrame);
+            const auto t1 = clock::now();
+            const std::uint64_t a = allocs.Allocations();
+            allocations += a;
+            allocatingFrames += a > 0 ? 1 : 0;
+            const double s = std::chrono::duration<double>(t1 - t0).count();
+            state.SetIterationTime(s);
+            us.push_back(s * 1e6);
+            stood = stood && dummy->PuppetStateValue() == 0;
+        }
+        std::vector<double> sorted = us;
+        std::sort(sorted.begin(), sorted.end());
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["median_us"] = sorted[sorted.size() / 2];
+        state.counters["mean_us"] = std::accumulate(us.begin(), us.end(), 0.0) / frames;
+        state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
+        state.counters["budget_us"] = kBudgetUs;
+        state.counters["goal_us"] = kGoalUs;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+        state.counters["allocating_frames"] = allocatingFrames;
+        state.counters["objects"] = scene.objectCount();
+        if (!stood || game->state != GameState::play) state.SkipWithError("the dummy fell or the stage ended during the run");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
+
+BENCHMARK(StageStanding)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace arena
