@@ -3,6 +3,7 @@
 #include "app/AssetPaths.h"
 #include "app/HeadlessRunner.h"
 #include "app/SettingsFlushSystem.h"
+#include "game/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
@@ -47,7 +48,12 @@ bool GameSession::Start() {
     m_scene->AddSystem(std::make_unique<HostBridgeSystem>());
     SceneLoader loader(m_assets);
     LoadFaults faults;
-    if (loader.Load(*m_scene, m_options.scene, faults)) return true;
+    if (loader.Load(*m_scene, m_options.scene, faults)) {
+        // Before the first frame, so the controller starts in developer mode (its label, its buttons).
+        if (m_options.testMode)
+            for (GameManager *game : m_scene->FindObjectsOfType<GameManager>()) game->testMode = true;
+        return true;
+    }
     for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());
     std::fprintf(stderr, "dummy-arena: the scene \"%s\" has %zu fault(s); nothing was started\n",
                  m_options.scene.c_str(), faults.size());

@@ -4,6 +4,9 @@
 #include "game/ModeToggle.h"
 #include "game/POPUPMessage.h"
 #include "game/POPUPMessagesManager.h"
+#include "game/UICollectCurrency.h"
+#include "game/UICurrencyIconEffect.h"
+#include "game/UIMoveCurrency.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace arena {
@@ -13,6 +16,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ModeToggle>();
     ComponentRegistry::Register<POPUPMessage>();
     ComponentRegistry::Register<POPUPMessagesManager>();
+    ComponentRegistry::Register<UICollectCurrency>();
+    ComponentRegistry::Register<UIMoveCurrency>();
+    ComponentRegistry::Register<UICurrencyIconEffect>();
 }
 
 }  // namespace arena

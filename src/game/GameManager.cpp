@@ -4,6 +4,7 @@
 #include "dummy/GameStateQuery.h"
 #include "game/HealthText.h"
 #include "game/POPUPMessagesManager.h"
+#include "game/UICollectCurrency.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/core/ImmediateGui.h"
@@ -214,7 +215,7 @@ void GameManager::GameSuccess() {
     SetCoins(Coins() + bonus);
     ShowUi("Points", kGameEndUi);
     if (Text *points = bonusPoints.Get()) points->text = Plus(bonus);
-    // WIRE collect effect
+    if (UICollectCurrency *effect = gameObject().GetComponent<UICollectCurrency>()) effect->CollectEffect(bonus);
 }
 
 Routine GameManager::SuccessRoutine() {
@@ -225,7 +226,8 @@ Routine GameManager::SuccessRoutine() {
         }
         co_await Wait(0.15f);
         SetGems(Gems() + finalStageGems);
-        // WIRE reward effect
+        if (UICollectCurrency *effect = UICollectCurrency::instance)
+            effect->RewardEffect("gems", finalStageGems, Plus(finalStageGems));
     }
     co_await Wait(0.9f);
     SweepItems();
@@ -300,7 +302,7 @@ void GameManager::ClearAllPaints() { Paintable::UndoAll(scene()); }
 
 // ---- developer mode ----
 
-void GameManager::OnDebugGui() {
+void GameManager::OnGui() {
     if (!testMode) return;
     if (ImmediateGui::Button("Add 250c", 10, 5, 80, 40)) SetCoins(Coins() + 250);
     if (ImmediateGui::Button("Add 15g", 100, 5, 80, 40)) SetGems(Gems() + 15);

@@ -106,7 +106,7 @@ public:
     void OnCreate() override;
     void Start() override;
     void Update() override;
-    void OnDebugGui() override;
+    void OnGui() override;
     void OnDestroy() override;
 
     static void Describe(TypeInfo<GameManager> &t);

@@ -31,8 +31,7 @@ bool ImGuiButton(std::string_view label, float x, float y, float width, float he
 
 void DebugGui::Draw(Scene &scene, const RenderStats *stats, float frameMs) {
     ImmediateGui::SetButtonBackend(&ImGuiButton);
-    // Components' own controls (developer buttons) show whether or not the Scene window is open.
-    for (Transform *root : scene.roots()) CallComponents(scene, *root);
+    for (Transform *root : scene.roots()) CallComponents(scene, *root, false);
     if (!visible) return;
     m_smoothedMs = m_smoothedMs <= 0.0f ? frameMs : m_smoothedMs + (frameMs - m_smoothedMs) * 0.05f;
     ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
@@ -47,6 +46,7 @@ void DebugGui::Draw(Scene &scene, const RenderStats *stats, float frameMs) {
         for (Transform *root : scene.roots()) ObjectTree(*root);
     }
     ImGui::End();
+    for (Transform *root : scene.roots()) CallComponents(scene, *root, true);
 }
 
 void DebugGui::ObjectTree(Transform &t) {
@@ -65,13 +65,16 @@ void DebugGui::ObjectTree(Transform &t) {
     ImGui::PopID();
 }
 
-void DebugGui::CallComponents(Scene &scene, Transform &t) {
+void DebugGui::CallComponents(Scene &scene, Transform &t, bool overlay) {
     SceneObject &o = t.gameObject();
     if (!o.activeInHierarchy() || o.destroyPending()) return;
     for (const auto &c : o.components())
-        if (c->enabled()) scene.Guard(*c, "OnDebugGui", [&] { c->OnDebugGui(); });
+        if (c->enabled()) {
+            if (overlay) scene.Guard(*c, "OnDebugGui", [&] { c->OnDebugGui(); });
+            else scene.Guard(*c, "OnGui", [&] { c->OnGui(); });
+        }
     // Indexed: a debug button may add children while we walk.
-    for (int i = 0; i < t.childCount(); ++i) CallComponents(scene, *t.GetChild(i));
+    for (int i = 0; i < t.childCount(); ++i) CallComponents(scene, *t.GetChild(i), overlay);
 }
 
 }  // namespace arena

@@ -7,8 +7,8 @@ class Transform;
 struct RenderStats;
 
 /// The developer's overlay: a "Scene" window with the frame time, what the renderer drew and the object
-/// tree (objects can be switched on and off there); every enabled component's own OnDebugGui is
-/// called each frame inside the ImGui frame, window or not. Draw between GuiLayer::BeginFrame and EndFrame.
+/// tree (objects can be switched on and off there) and every enabled component's own OnDebugGui,
+/// called each frame inside the ImGui frame while the window is shown; components' OnGui every frame. Draw between GuiLayer::BeginFrame and EndFrame.
 class DebugGui {
 public:
     bool visible = false;  // the Scene window
@@ -17,7 +17,7 @@ public:
 
 private:
     void ObjectTree(Transform &t);
-    void CallComponents(Scene &scene, Transform &t);
+    void CallComponents(Scene &scene, Transform &t, bool overlay);
 
     float m_smoothedMs = 0.0f;
 };

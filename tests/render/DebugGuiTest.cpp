@@ -18,6 +18,7 @@ namespace {
 class DebugProbe : public Component {
 public:
     int calls = 0;
+    int guiCalls = 0;  // OnGui: every pass, overlay or not
     bool throws = false;
     bool inFrame = true;
     void OnDebugGui() override {
@@ -26,6 +27,7 @@ public:
         ImGui::Text("%d", calls);
         if (throws) throw std::runtime_error("broken overlay");
     }
+    void OnGui() override { ++guiCalls; }
 };
 
 class DebugGuiTest : public ::testing::Test {
@@ -64,6 +66,7 @@ TEST_F(DebugGuiTest, CallsEnabledComponentsOnActiveObjectsWhileShown) {
 
     Frame();
     EXPECT_EQ(on.calls, 0) << "the overlay is closed";
+    EXPECT_EQ(on.guiCalls, 1) << "a mode's own controls show without the overlay";
     gui.visible = true;
     Frame();
     Frame();
@@ -71,6 +74,8 @@ TEST_F(DebugGuiTest, CallsEnabledComponentsOnActiveObjectsWhileShown) {
     EXPECT_EQ(child.calls, 2);
     EXPECT_EQ(off.calls, 0);
     EXPECT_EQ(hidden.calls, 0);
+    EXPECT_EQ(child.guiCalls, 3);
+    EXPECT_EQ(off.guiCalls + hidden.guiCalls, 0);
     EXPECT_TRUE(on.inFrame) << "called outside the ImGui frame";
 }
 

@@ -65,7 +65,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnCollision(const Collision &) {}
     virtual void OnParticleCollision(SceneObject &) {}
+    /// Inside the developer overlay, only while it is open (F1).
     virtual void OnDebugGui() {}
+    /// Every GUI pass of a window run, overlay open or not: controls that are part of a mode (the test
+    /// mode's buttons). Drawn with ImmediateGui.
+    virtual void OnGui() {}
 
 private:
     friend class SceneObject;

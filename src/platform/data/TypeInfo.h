@@ -129,7 +129,8 @@ TypeDescriptor BuildDescriptor() {
     if constexpr (std::is_base_of_v<Component, T>) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             d.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        d.isInstance = [](const Component &c) { return dynamic_cast<const T *>(&c) != nullptr; };
+        if constexpr (std::is_same_v<T, Component>) d.isInstance = [](const Component &) { return true; };
+        else d.isInstance = [](const Component &c) { return dynamic_cast<const T *>(&c) != nullptr; };
     }
     if constexpr (requires(TypeInfo<T> &t) { T::Describe(t); }) {
         TypeInfo<T> t(d);

@@ -1,0 +1,34 @@
+#include "game/UICurrencyIconEffect.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+
+namespace arena {
+
+void UICurrencyIconEffect::Start() {
+    if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
+}
+
+void UICurrencyIconEffect::PlayEffect(const std::string &currency, bool showParticles) {
+    if (showParticles)
+        if (ParticleSystem *p = particles.Get()) p->Play();
+    // A punch starting on top of one still swinging would take the swollen scale as its rest and keep it.
+    m_punch.Kill(true);
+    m_punch = Tweens::PunchScale(transform(), Vector3(kPunch, kPunch, kPunch), kPunchSeconds, 1, 0.0f);
+    if (AudioSource *source = audioSource.Get(); source && coinSound) source->PlayOneShot(coinSound);
+    if (Text *label = currencyLabel.Get()) label->text = currency;
+}
+
+void UICurrencyIconEffect::Describe(TypeInfo<UICurrencyIconEffect> &t) {
+    t.Field("currencyLabel", &UICurrencyIconEffect::currencyLabel)
+        .Field("particles", &UICurrencyIconEffect::particles)
+        .Field("coinSound", &UICurrencyIconEffect::coinSound)
+        .Method("PlayEffect", &UICurrencyIconEffect::PlayEffect);
+}
+
+}  // namespace arena
