@@ -84,6 +84,12 @@ void Character::Start() {
         healthBar = bar->GetComponent<ProgressBarWidget>();
         if (Transform *label = bar->transform().Find("TextHealth")) healthLabel = label->gameObject().GetComponent<Text>();
     }
+    // The puppet comes from the dummy's template, used in scenes without a dummy controller too, so
+    // its balance events are joined here rather than bound in that file.
+    if (PuppetBehaviour *behaviour = puppet.Get()) {
+        m_loseBalance = behaviour->onLoseBalance.AddListener([this] { PuppetBalance(false); });
+        m_regainBalance = behaviour->onRegainBalance.AddListener([this] { PuppetBalance(true); });
+    }
     StartRoutine(AnchorUpdateRoutine());
 
     modelBonesDict.clear();
@@ -99,6 +105,10 @@ void Character::Start() {
 
 void Character::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (PuppetBehaviour *behaviour = puppet.Get()) {
+        behaviour->onLoseBalance.RemoveListener(m_loseBalance);
+        behaviour->onRegainBalance.RemoveListener(m_regainBalance);
+    }
 }
 
 Routine Character::AnchorUpdateRoutine() {
@@ -170,8 +180,10 @@ void Character::PuppetBalance(bool balanced) {
         StartRoutine(AnchorUpdateRoutine());
         if (Timer *timer = reactionTimer.Get()) timer->ResumeTimer();
     } else {
-        if (Timer *timer = reactionTimer.Get()) timer->PauseTimer();
+        // The aborted reaction's end restarts the timer (ReactionFinish), so it is held after the
+        // stop: a dummy lying on the ground must not pick its next reaction.
         if (ActionManager *manager = actionManager.Get()) manager->StopTaskSequence();
+        if (Timer *timer = reactionTimer.Get()) timer->PauseTimer();
     }
 }
 

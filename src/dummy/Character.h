@@ -95,6 +95,7 @@ private:
     void PuppetRegainedBalance() { PuppetBalance(true); }
 
     static inline GrabQuery s_grabQuery = nullptr;
+    unsigned m_loseBalance = 0, m_regainBalance = 0;  // listener ids on the puppet's balance events
 };
 
 }  // namespace arena
