@@ -9,6 +9,8 @@
 #include "app/StateDump.h"
 #include "dummy/DummyComponents.h"
 #include "game/GameComponents.h"
+#include "interaction/InteractionComponents.h"
+#include "items/ItemComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/audio/AudioComponents.h"
@@ -69,6 +71,8 @@ void RegisterAllComponents() {
     RegisterPuppetComponents();
     RegisterDummyComponents();
     RegisterGameComponents();
+    RegisterInteractionComponents();
+    RegisterItemComponents();
     RegisterDumpContributors();
 }
 

@@ -5,6 +5,7 @@
 #include "game/HealthText.h"
 #include "game/POPUPMessagesManager.h"
 #include "game/UICollectCurrency.h"
+#include "interaction/StuffHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/core/ImmediateGui.h"
@@ -57,6 +58,7 @@ void GameManager::Start() {
     if (instance == this) GameStateQuery::SetPlayQuery(&InPlay);
     mCharacter = scene().FindObjectOfType<Character>();
     if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
+    mStuffHandler = scene().FindObjectOfType<StuffHandler>();
 
     SetPlayerHealth(kFullPlayerHealth);
     magic = 1.0f;
@@ -69,7 +71,10 @@ void GameManager::Start() {
 }
 
 void GameManager::SweepItems() {
-    // WIRE sweep
+    StuffHandler *router = StuffHandler::instance;
+    if (!router) return;
+    router->DestroyStuffObjects();
+    router->ChangeStuffObject(router->defaultStuffObject);
 }
 
 void GameManager::OnDestroy() {
