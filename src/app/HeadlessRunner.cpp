@@ -9,6 +9,7 @@
 #include "app/StateDump.h"
 #include "dummy/DummyComponents.h"
 #include "game/GameComponents.h"
+#include "impact/ImpactComponents.h"
 #include "interaction/InteractionComponents.h"
 #include "items/ItemComponents.h"
 #include "platform/anim/AnimComponents.h"
@@ -73,6 +74,7 @@ void RegisterAllComponents() {
     RegisterGameComponents();
     RegisterInteractionComponents();
     RegisterItemComponents();
+    RegisterImpactComponents();
     RegisterDumpContributors();
 }
 

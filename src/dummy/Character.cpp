@@ -4,6 +4,7 @@
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
 #include "game/HealthText.h"
+#include "interaction/FindIncludingInactive.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -80,7 +81,8 @@ void Character::Start() {
     }
     musclesBroadcaster.clear();
     for (MuscleHitRelay *relay : scene().FindObjectsOfType<MuscleHitRelay>()) musclesBroadcaster.emplace_back(relay);
-    if (SceneObject *bar = scene().Find("HorizontalRoundSmooth - dummy")) {
+    // The bar sits in a HUD panel that is hidden until a stage starts.
+    if (SceneObject *bar = FindIncludingInactive(scene(), "HorizontalRoundSmooth - dummy")) {
         healthBar = bar->GetComponent<ProgressBarWidget>();
         if (Transform *label = bar->transform().Find("TextHealth")) healthLabel = label->gameObject().GetComponent<Text>();
     }

@@ -144,9 +144,9 @@ namespace {
 TEST_F(GameBinary, ClickingPlayInTheArenaMenuShowsTheHud) {
     const fs::path script = tmp / "play.json";
     WriteText(script, R"({ "steps": [
-        {"at": 0.5, "expect": {"visibleUi": ["MainMenu"]}},
+        {"at": 0.5, "expect": {"visibleUi": ["Currency", "MainMenu"]}},
         {"at": 1, "click": "Canvas/MainMenu/Play"},
-        {"at": 1.5, "expect": {"visibleUi": ["GameUI"]}} ] })");
+        {"at": 1.5, "expect": {"visibleUi": ["PanelTop", "PanelBottom", "PanelLeft", "PanelRight", "Currency"], "state": "play"}} ] })");
     const auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", (tmp / "save").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }

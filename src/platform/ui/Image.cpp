@@ -40,7 +40,7 @@ UiRect Image::FilledUv() const {
 void Image::Describe(TypeInfo<Image> &t) {
     DescribeGraphic(t);
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in scene data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect)

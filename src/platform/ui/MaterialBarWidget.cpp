@@ -32,7 +32,7 @@ void MaterialBarWidget::Describe(TypeInfo<MaterialBarWidget> &t) {
         .Check([](const MaterialBarWidget &w, ValidateContext &ctx) {
             if (w.value < 0.0f || w.value > 1.0f) ctx.Fault("value", "must be within 0..1");
             if (const Image *i = w.fill.Get(); i && i->type != ImageType::Filled)
-                ctx.Fault("fill", "the fill Image must have \"type\": \"Filled\"");
+                ctx.Fault("fill", "the fill Image must have \"imageType\": \"Filled\"");
             if (!w.fillImage()) ctx.Fault("fill", "set fill or add a filled Image as a child");
         });
 }

@@ -56,7 +56,7 @@ void ProgressBarWidget::Describe(TypeInfo<ProgressBarWidget> &t) {
             if (w.m_fraction < 0.0f || w.m_fraction > 1.0f) ctx.Fault("fraction", "must be within 0..1");
             if (w.animationSeconds < 0.0f) ctx.Fault("animationSeconds", "must not be negative");
             if (const Image *i = w.fill.Get(); i && i->type != ImageType::Filled)
-                ctx.Fault("fill", "the fill Image must have \"type\": \"Filled\"");
+                ctx.Fault("fill", "the fill Image must have \"imageType\": \"Filled\"");
             if (!w.fillImage()) ctx.Fault("fill", "set fill or add a filled Image below the bar");
         });
 }

@@ -1,0 +1,15 @@
+#include "impact/CollisionMessageOrigin.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace arena {
+
+void CollisionMessageOrigin::OnCollision(const Collision &) {
+    if (SceneObject *target = targetObject.Get()) target->SendMessage(kMessage, &gameObject());
+}
+
+void CollisionMessageOrigin::Describe(TypeInfo<CollisionMessageOrigin> &t) {
+    t.Field("targetObject", &CollisionMessageOrigin::targetObject);
+}
+
+}  // namespace arena

@@ -1,0 +1,11 @@
+#include "impact/DeactivateOnCollision.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace arena {
+
+void DeactivateOnCollision::OnCollision(const Collision &) { gameObject().SetActive(false); }
+
+void DeactivateOnCollision::Describe(TypeInfo<DeactivateOnCollision> &) {}
+
+}  // namespace arena
