@@ -19,29 +19,22 @@ void AnimationTask::Perform() {
     if (!actionTask) return;
     m_task = actionTask;
     m_running = true;
-    ++m_serial;
+    m_left = duration;
     if (Animator *a = TargetAnimator(); a && !state.empty()) a->CrossFade(state, Animator::kDefaultFade, layer);
-    StartRoutine(Run(duration));
 }
 
 void AnimationTask::Abort() {
     if (!m_running) return;
     m_running = false;
-    ++m_serial;
     if (Animator *a = TargetAnimator(); a && !state.empty() && layer > 0) a->Play(Animator::kEmptyState, layer);
     if (ActionTask *task = m_task.Get()) task->OnTaskCompleted(false);
 }
 
-Routine AnimationTask::Run(float seconds) {
-    const unsigned serial = m_serial;
-    // Counts like the reaction timer: a paused game holds the dummy mid-taunt.
-    float left = seconds;
-    while (left > 0.0f) {
-        co_await NextFrame();
-        if (serial != m_serial) co_return;
-        if (GameStateQuery::IsPlaying()) left -= Time::deltaTime;
-    }
-    if (serial != m_serial) co_return;
+// Counts like the reaction timer: a paused game holds the dummy mid-taunt.
+void AnimationTask::Update() {
+    if (!m_running || !GameStateQuery::IsPlaying()) return;
+    m_left -= Time::deltaTime;
+    if (m_left > 0.0f) return;
     m_running = false;
     if (ActionTask *task = m_task.Get()) task->OnTaskCompleted(true);
 }

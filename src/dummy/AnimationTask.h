@@ -2,7 +2,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 #include "platform/data/TypeInfo.h"
 
 #include <string>
@@ -28,15 +27,16 @@ public:
 
     bool running() const { return m_running; }
 
+    void Update() override;
+
     static void Describe(TypeInfo<AnimationTask> &t);
 
 private:
-    Routine Run(float seconds);
     Animator *TargetAnimator() const;
 
     Ref<ActionTask> m_task;
     bool m_running = false;
-    unsigned m_serial = 0;  // a routine from an aborted run must not report
+    float m_left = 0.0f;  // seconds of play until the step completes
 };
 
 }  // namespace arena
