@@ -40,10 +40,10 @@ TEST(ArenaPicture, ShowsTheWorldAndTheMenuTitle) {
         }
     EXPECT_GT(colours.size(), 100u) << "a lit 3D scene has many shades; an empty frame has a handful";
 
-    // The title "假人竞技场" is yellow text in a 1200 x 160 rect 230 px above the centre.
+    // The title "假人竞技场" is yellow text in a 1400 x 190 rect centred 168 px below the top edge.
     int yellow = 0;
-    for (int y = 540 - 230 - 80; y < 540 - 230 + 80; ++y)
-        for (int x = 960 - 600; x < 960 + 600; ++x) {
+    for (int y = 168 - 95; y < 168 + 95; ++y)
+        for (int x = 960 - 700; x < 960 + 700; ++x) {
             const unsigned char *p = at(x, y);
             yellow += p[0] > 200 && p[1] > 160 && p[2] < 120;
         }
