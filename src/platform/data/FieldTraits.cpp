@@ -109,6 +109,7 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
         }
         EventBinding &out = bindings[i];
         bool ok = true;
+        std::string argRef;
         for (auto it = b.begin(); it != b.end(); ++it) {
             LoadContext::Scope k(ctx, it.key(), false);
             const std::string &key = it.key();
@@ -122,8 +123,14 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
                 (key == "target" ? out.targetPath : key == "component" ? out.component : out.method) = v;
             } else if (key == "arg") {
                 out.hasArg = true;
-                if (!JsonToValue(it.value(), out.arg)) {
-                    ctx.Fault("expected a number, text, true/false or [x, y, z]");
+                const nlohmann::json &a = it.value();
+                if (a.is_object() && a.size() == 1 && a.contains("ref") && a["ref"].is_string() &&
+                    !a["ref"].get<std::string>().empty()) {
+                    // An object as the argument (a reaction's own task); resolved with the target below.
+                    argRef = a["ref"].get<std::string>();
+                    out.arg = Ref<SceneObject>();
+                } else if (!JsonToValue(a, out.arg)) {
+                    ctx.Fault("expected a number, text, true/false, [x, y, z] or { \"ref\": \"path/to/object\" }");
                     ok = false;
                 }
             } else {
@@ -151,19 +158,28 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
             ctx.Fault(out.component + "." + out.method + " takes " + std::to_string(m->paramKinds.size()) + " argument(s), the binding gives 1");
         const LoadContext::Place place = ctx.Here();
         EventBinding *slot = &out;
-        ctx.Defer(out.targetPath.front() == '/', [slot, place](LoadContext &c) {
+        ctx.Defer(out.targetPath.front() == '/' || (!argRef.empty() && argRef.front() == '/'),
+                  [slot, place, argRef](LoadContext &c) {
             SceneObject *target = c.ResolvePath(slot->targetPath);
             if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"");
             if (!target->GetComponentByTypeName(slot->component))
                 return c.FaultAt(place, "no " + slot->component + " on \"" + slot->targetPath + "\"");
             slot->target = target;
+            if (argRef.empty()) return;
+            SceneObject *arg = c.ResolvePath(argRef);
+            if (!arg) return c.FaultAt(place, "the argument names no object at \"" + argRef + "\"");
+            slot->arg = Ref<SceneObject>(arg);
         });
     }
 }
 
 void CopyBindings(std::vector<EventBinding> &dst, const std::vector<EventBinding> &src, CopyContext &ctx) {
     dst = src;
-    for (EventBinding &b : dst) b.target = ctx.Map(b.target.Get());
+    for (EventBinding &b : dst) {
+        b.target = ctx.Map(b.target.Get());
+        // An object argument inside the copied tree points at the copy's own object.
+        if (auto *ref = std::get_if<Ref<SceneObject>>(&b.arg)) *ref = ctx.Map(ref->Get());
+    }
 }
 
 }  // namespace arena::detail

@@ -51,7 +51,9 @@ public:
     int lastCount = -1;
     int created = 0;  // not described: a copy does not take it
 
+    SceneObject *aimed = nullptr;
     void Fire() { ++fired; }
+    void Aim(SceneObject *o) { aimed = o; }
     void SetCount(int c) { lastCount = c; }
     void OnCreate() override { ++created; }
 
@@ -75,6 +77,7 @@ public:
             .Field("onCount", &Probe::onCount)
             .Method("Fire", &Probe::Fire)
             .Method("SetCount", &Probe::SetCount)
+            .Method("Aim", &Probe::Aim)
             .Check([](const Probe &p, ValidateContext &ctx) {
                 if (p.count < 0) ctx.Fault("count", "must not be negative");
             });
@@ -320,6 +323,41 @@ TEST_F(LoaderTest, AnIncludeOutsideTheDataFolderOrMissingIsAFault) {
         EXPECT_FALSE(Load(scene, text, faults)) << name;
         EXPECT_FALSE(faults.empty()) << name;
     }
+}
+
+}  // namespace
+}  // namespace arena
+
+namespace arena {
+namespace {
+
+// A binding may hand an object to the method it calls, and a template's copy hands its own object.
+TEST_F(LoaderTest, ABindingArgumentCanNameAnObject) {
+    Write("templates/fx/aimer.json", R"({ "name": "Aimer", "components": [
+      { "type": "Probe", "onFire": [ { "target": "Aimer", "component": "Probe", "method": "Aim", "arg": { "ref": "Aimer/Sight" } } ] } ],
+      "children": [ { "name": "Sight" } ] })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "objects": [
+      { "name": "A", "components": [ { "type": "Probe",
+          "onFire": [ { "target": "/B", "component": "Probe", "method": "Aim", "arg": { "ref": "/C" } } ] } ] },
+      { "name": "B", "components": [ { "type": "Probe" } ] },
+      { "name": "C" },
+      { "name": "Holder", "components": [ { "type": "Probe", "spawn": { "template": "fx/aimer" } } ] } ] })", faults))
+        << Joined(faults);
+    scene.Find("A")->GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_EQ(scene.Find("B")->GetComponent<Probe>()->aimed, scene.Find("C"));
+
+    SceneObject *copy = &scene.Instantiate(scene.Find("Holder")->GetComponent<Probe>()->spawn, Vector3::zero, Quaternion::identity);
+    Probe *p = copy->GetComponent<Probe>();
+    p->onFire.Invoke();
+    EXPECT_EQ(p->aimed, &copy->transform().Find("Sight")->gameObject());
+
+    LoadFaults bad;
+    EXPECT_FALSE(Load(scene, R"({ "objects": [ { "name": "D", "components": [ { "type": "Probe",
+          "onFire": [ { "target": "/D", "component": "Probe", "method": "Aim", "arg": { "ref": "/Nowhere" } } ] } ] } ] })", bad));
+    ASSERT_EQ(bad.size(), 1u) << Joined(bad);
+    EXPECT_NE(bad[0].message.find("Nowhere"), std::string::npos);
 }
 
 }  // namespace
