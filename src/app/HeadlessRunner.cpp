@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "impact/ImpactComponents.h"
 #include "interaction/InteractionComponents.h"
+#include "interaction/ItemSelection.h"
 #include "items/ItemComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
@@ -47,6 +48,9 @@ ScriptRunner::Hooks HeadlessScriptHooks() {
     ScriptRunner::Hooks hooks;
     hooks.click = [](Scene &scene, const std::string &path, std::string &reason) { return UiTree::Click(scene, path, reason); };
     hooks.uiPathExists = [](Scene &scene, const std::string &path) { return UiTree::FindByPath(scene, path) != nullptr; };
+    hooks.select = [](Scene &scene, const std::string &item, std::string &reason) {
+        return SelectItemByName(scene, item, reason);
+    };
     hooks.projectObject = [](Scene &scene, const std::string &path, Vector2 &screen, std::string &reason) {
         SceneObject *target = scene.Find(path);
         if (!target) return reason = "no active object at \"" + path + "\"", false;

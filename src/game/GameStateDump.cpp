@@ -5,6 +5,7 @@
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
+#include "interaction/StuffHandler.h"
 #include "platform/core/Scene.h"
 
 namespace arena {
@@ -21,6 +22,7 @@ void DumpGameState(Scene &scene, nlohmann::json &out) {
         out["coins"] = game->Coins();
         out["gems"] = game->Gems();
     }
+    if (const StuffHandler *router = StuffHandler::instance) out["selectedItem"] = router->currentStuffObject.name;
     if (Character *dummy = scene.FindObjectOfType<Character>()) {
         out["dummyHealth"] = dummy->health();
         out["rageLevel"] = dummy->RageLevel;
