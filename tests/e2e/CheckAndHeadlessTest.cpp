@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <fstream>
 #include <random>
 
@@ -196,6 +198,67 @@ TEST_F(GameBinary, ScriptedHitFloorsThePuppetDemoDummyAndItGetsBackUp) {
     EXPECT_LT(down["pinWeight"].get<double>(), 0.5);
     EXPECT_EQ(after["state"], 0);
     EXPECT_GT(after["hips"][1].get<double>(), 0.8) << "standing again";
+}
+
+}  // namespace
+}  // namespace arena
+
+namespace arena {
+namespace {
+
+// The preconditions of the stage loop are scene faults with their place: the game refuses to start.
+TEST_F(GameBinary, StageLoopPreconditionsAreFaultsThatStopTheGame) {
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &data)> breakIt;
+        std::vector<std::string> expected;  // parts of one fault line
+    };
+    auto editStages = [](const fs::path &data, const std::function<void(nlohmann::json &)> &edit) {
+        nlohmann::json stages = nlohmann::json::parse(Read(data / "stages.json"));
+        edit(stages);
+        WriteText(data / "stages.json", stages.dump(2));
+    };
+    const std::vector<Case> cases = {
+        {"no stages", [&](const fs::path &d) { editStages(d, [](nlohmann::json &s) { s = nlohmann::json::array(); }); },
+         {"data/scene/arena.json", "GameManager.stages", "at least one stage"}},
+        {"a stage without reactions",
+         [&](const fs::path &d) { editStages(d, [](nlohmann::json &s) { s[3]["reactions"] = nlohmann::json::array(); }); },
+         {"GameManager.stages[3].reactions", "at least one reaction"}},
+        {"a reaction without tasks",
+         [&](const fs::path &d) { editStages(d, [](nlohmann::json &s) { s[1]["reactions"][0]["taskList"] = nlohmann::json::array(); }); },
+         {"GameManager.stages[1].reactions[0].taskList", "at least one task"}},
+        {"a task that names nothing",
+         [&](const fs::path &d) { editStages(d, [](nlohmann::json &s) { s[0]["reactions"][0]["taskList"][0] = "/Dummy/Reactions/Nobody"; }); },
+         {"data/stages.json", "Nobody"}},
+        {"no TargetPos",
+         [](const fs::path &d) {
+             std::string scene = Read(d / "scene" / "arena.json");
+             const std::string from = "{ \"name\": \"TargetPos\"";
+             scene.replace(scene.find(from), from.size(), "{ \"name\": \"TargetSpot\"");
+             WriteText(d / "scene" / "arena.json", scene);
+         },
+         {"Dummy Character", "TargetPos"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = tmp / c.name / "data";
+        fs::create_directories(data.parent_path());
+        fs::copy(fs::path(ARENA_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        c.breakIt(data);
+        const auto check = RunGame({"--check", "--assets", data.string()});
+        EXPECT_EQ(check.exitCode, 2) << check.output;
+        bool found = false;
+        std::istringstream lines(check.output);
+        for (std::string line; std::getline(lines, line);) {
+            bool all = true;
+            for (const std::string &part : c.expected) all = all && line.find(part) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << check.output;
+        const auto run = RunGame({"--headless", "--frames", "5", "--assets", data.string(), "--data-dir", (tmp / c.name / "save").string()});
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("nothing was started"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,6 +238,34 @@ TEST(GameFlowTest, ShuffleMovesEveryElementOfTwoOrMore) {
             for (int i = 0; i < n; ++i) EXPECT_EQ(sorted[i], i);
         }
     }
+}
+
+}  // namespace
+}  // namespace arena
+
+namespace arena {
+namespace {
+
+// A hand-edited settings file: a total that is no int reads as its default, nothing else is lost.
+TEST(GameFlowTest, AHandEditedTotalThatIsNoIntReadsAsItsDefault) {
+    ArenaGame a;
+    ASSERT_TRUE(a.started());
+    a.RunFrames(2);
+    {
+        std::ofstream out(a.dataDir() / "settings.json", std::ios::binary | std::ios::trunc);
+        out << R"({ "Coins": "lots", "Gems": 99999999999999, "拳套": 1, "PrivacyPolicy": 1 })";
+    }
+    a.Restart();
+    EXPECT_EQ(a.game().Coins(), 0);
+    EXPECT_EQ(a.game().Gems(), 10);
+    EXPECT_EQ(a.settings().GetInt("拳套", 0), 1);
+    EXPECT_EQ(a.settings().GetInt("PrivacyPolicy", 0), 1);
+    EXPECT_EQ(a.log.CountContaining({"\"Coins\"", "not an integer"}), 1);
+    EXPECT_EQ(a.log.CountContaining({"\"Gems\"", "outside the int range"}), 1);
+    a.RunFrames(1);
+    EXPECT_EQ(a.OnDisk("Coins"), 0) << "written back as read";
+    EXPECT_EQ(a.OnDisk("Gems"), 10);
+    EXPECT_EQ(a.OnDisk("拳套"), 1);
 }
 
 }  // namespace
