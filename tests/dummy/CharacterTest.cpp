@@ -3,6 +3,8 @@
 #include "dummy/Character.h"
 
 #include "dummy/ActionManager.h"
+#include "dummy/ActionTask.h"
+#include "dummy/AnimationTask.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
 #include "platform/anim/Animator.h"
@@ -99,7 +101,19 @@ TEST_F(CharacterTest, AFallenDummyNeitherSlidesNorTakesGatedDamage) {
 TEST_F(CharacterTest, LosingBalanceStopsTheReactionAndHoldsTheTimerUntilItStandsAgain) {
     Timer &timer = *dummy().reactionTimer;
     ActionManager &actions = *dummy().actionManager;
-    a.RunSeconds(timer.timer + 0.1f);
+    // A reaction that lasts: a long taunt, performed and aborted as the scene's tasks are.
+    SceneObject &taunt = a.scene().CreateObject("LongTaunt", &actions.transform());
+    ActionTask &task = taunt.AddComponent<ActionTask>();
+    AnimationTask &performer = taunt.AddComponent<AnimationTask>();
+    performer.state = "Taunt";
+    performer.duration = 30.0f;
+    task.OnStartTask.AddListener([&] { performer.Perform(); });
+    task.OnStopTask.AddListener([&] { performer.Abort(); });
+    a.RunFrames(1);
+    actions.taskList = {Ref<ActionTask>(&task)};
+    actions.StartTaskSequence();
+    timer.PauseTimer();
+    a.RunSeconds(0.5f);
     ASSERT_TRUE(actions.inExecution);
     int finished = 0;
     actions.OnTaskListFinish.AddListener([&] { ++finished; });

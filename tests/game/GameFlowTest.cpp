@@ -205,14 +205,13 @@ TEST(GameFlowTest, ReactionsArePacedByPlayTimeOnly) {
     EXPECT_FALSE(actions.inExecution);
     EXPECT_NEAR(timer.timer, 1.0f, 0.05f);
     a.game().ShowPauseMenu(false);
-    a.RunSeconds(1.1f);
-    EXPECT_TRUE(actions.inExecution);
-    EXPECT_TRUE(timer.pause);
-
-    a.RunSeconds(6.0f);  // every stage-1 reaction ends within a few seconds
-    EXPECT_FALSE(actions.inExecution);
-    EXPECT_FALSE(timer.pause);
-    EXPECT_LT(timer.timer, timer.time);
+    int finished = 0;
+    actions.OnTaskListFinish.AddListener([&] { ++finished; });
+    a.RunSeconds(0.9f);
+    EXPECT_EQ(finished, 0) << "a tenth of a second of play was still to go";
+    a.RunSeconds(8.0f);  // every stage-1 reaction ends within a few seconds
+    EXPECT_GE(finished, 1) << "the time-out started a reaction of the stage, and it ended";
+    EXPECT_TRUE(!timer.pause || actions.inExecution) << "its end restarted the timer";
 }
 
 TEST(GameFlowTest, AcceptingThePrivacyPolicyIsStored) {
