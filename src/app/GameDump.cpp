@@ -6,6 +6,7 @@
 #include "platform/puppet/PuppetDump.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiPanels.h"
+#include "spells/SpellDump.h"
 
 namespace arena {
 
@@ -21,6 +22,7 @@ void RegisterDumpContributors() {
         d["visibleUi"] = std::move(visible);
         d["puppet"] = DumpPuppet(scene);
         DumpGameState(scene, d);
+        DumpSpellState(scene, d);
     });
 }
 

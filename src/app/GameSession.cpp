@@ -4,6 +4,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SettingsFlushSystem.h"
 #include "game/GameManager.h"
+#include "game/SceneLoading.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
@@ -31,6 +32,7 @@ GameSession::GameSession(const Options &options) : m_options(options), m_assets(
     RegisterAllComponents();
     Random::InitState(options.seed.value_or(1));
     InputSource::Reset();
+    SceneLoading::Reset();
     m_settings = std::make_unique<StoredSettings>(ResolveDataDir(options.dataDir));
     m_settings->Load();
     StoredSettings::SetCurrent(m_settings.get());
@@ -42,13 +44,25 @@ GameSession::~GameSession() {
     StoredSettings::SetCurrent(nullptr);
 }
 
-bool GameSession::Start() {
+bool GameSession::Start() { return Load(m_options.scene); }
+
+bool GameSession::LoadRequestedScene() {
+    const int index = SceneLoading::TakeRequest();
+    if (index < 0) return true;
+    m_scene.reset();  // the old scene's last words (settings) go before the new one starts
+    m_scene = std::make_unique<Scene>();
+    return Load(SceneLoading::NameOf(index));
+}
+
+bool GameSession::Load(const std::string &name) {
     TouchGestures::Of(*m_scene);
     m_scene->AddSystem(std::make_unique<SettingsFlushSystem>(*m_settings));
     m_scene->AddSystem(std::make_unique<HostBridgeSystem>());
     SceneLoader loader(m_assets);
     LoadFaults faults;
-    if (loader.Load(*m_scene, m_options.scene, faults)) {
+    SceneLoading::ReportProgress(name, 0.0f);
+    if (loader.Load(*m_scene, name, faults)) {
+        SceneLoading::ReportProgress(name, 1.0f);
         // Before the first frame, so the controller starts in developer mode (its label, its buttons).
         if (m_options.testMode)
             for (GameManager *game : m_scene->FindObjectsOfType<GameManager>()) game->testMode = true;
@@ -56,7 +70,7 @@ bool GameSession::Start() {
     }
     for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());
     std::fprintf(stderr, "dummy-arena: the scene \"%s\" has %zu fault(s); nothing was started\n",
-                 m_options.scene.c_str(), faults.size());
+                 name.c_str(), faults.size());
     return false;
 }
 

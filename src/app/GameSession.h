@@ -20,6 +20,9 @@ public:
 
     /// Loads the scene; false after printing every fault (nothing started).
     bool Start();
+    /// Between frames: when the game asked for another scene (going home), throws this one away and
+    /// loads that one; false after printing its faults.
+    bool LoadRequestedScene();
     Scene &scene() { return *m_scene; }
     StoredSettings &settings() { return *m_settings; }
     const std::filesystem::path &assets() const { return m_assets; }
@@ -27,6 +30,8 @@ public:
     bool Finish();
 
 private:
+    bool Load(const std::string &name);
+
     const Options &m_options;
     std::filesystem::path m_assets;
     std::unique_ptr<StoredSettings> m_settings;

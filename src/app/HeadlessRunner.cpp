@@ -34,6 +34,7 @@
 #include "platform/input/InputSource.h"
 #include "platform/input/TouchGestures.h"
 #include "platform/prefs/StoredSettings.h"
+#include "spells/SpellComponents.h"
 
 #include <cmath>
 #include <algorithm>
@@ -79,6 +80,7 @@ void RegisterAllComponents() {
     RegisterInteractionComponents();
     RegisterItemComponents();
     RegisterImpactComponents();
+    RegisterSpellComponents();
     RegisterDumpContributors();
 }
 
@@ -123,7 +125,6 @@ int RunHeadless(const Options &options) {
     GameSession session(options);
     InputSource::SetScreenSize(1920, 1080);  // scripts speak reference pixels
     if (!session.Start()) return 2;
-    Scene &scene = session.scene();
 
     // Pictures need a GL context: a hidden window at the reference size, drawn only when a picture is due.
     std::unique_ptr<FrameDrawer> drawer;
@@ -135,7 +136,7 @@ int RunHeadless(const Options &options) {
         o.width = 1920;
         o.height = 1080;
         o.hidden = true;
-        if (d->Open(o, scene, session.assets(), drawerError)) drawer = std::move(d);
+        if (d->Open(o, session.scene(), session.assets(), drawerError)) drawer = std::move(d);
         else drawerError = "screenshots need a display with OpenGL 3.3 (run under xvfb-run): " + drawerError;
         return drawer.get();
     };
@@ -150,7 +151,7 @@ int RunHeadless(const Options &options) {
     hooks.screenshot = screenshot;
     ScriptRunner runner(std::move(script), hooks, &session.settings(), options.dumpObjects);
     std::string error;
-    if (!runner.Precheck(scene, error)) {
+    if (!runner.Precheck(session.scene(), error)) {
         std::fprintf(stderr, "dummy-arena: %s: %s\n", options.script.c_str(), error.c_str());
         return 2;
     }
@@ -168,28 +169,29 @@ int RunHeadless(const Options &options) {
     };
     for (long long i = 0; i < total && code == 0; ++i) {
         std::string message;
-        report(runner.RunDue(scene, message), message);
+        report(runner.RunDue(session.scene(), message), message);
         if (code) break;
-        if (!pictureTaken && scene.time() + 1e-6 >= *options.screenshotAt) {
+        if (!pictureTaken && session.scene().time() + 1e-6 >= *options.screenshotAt) {
             pictureTaken = true;
-            if (std::string reason; !screenshot(scene, options.screenshot, reason))
+            if (std::string reason; !screenshot(session.scene(), options.screenshot, reason))
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
-        scene.Tick(kFrame);
+        session.scene().Tick(kFrame);
+        if (!session.LoadRequestedScene()) code = 2;
     }
     if (code == 0) {
         // Steps due exactly at the end still run (a final expect or dump).
         std::string message;
-        report(runner.RunDue(scene, message), message);
+        report(runner.RunDue(session.scene(), message), message);
         if (code == 0 && !runner.Finished())
             std::fprintf(stderr, "dummy-arena: the run ended before the script's last steps (at %.2f s)\n", runner.Duration());
         if (!pictureTaken) {
-            if (std::string reason; !screenshot(scene, options.screenshot, reason))
+            if (std::string reason; !screenshot(session.scene(), options.screenshot, reason))
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
     }
     if (!options.dumpState.empty()) {
-        if (!StateDump::Write(options.dumpState, StateDump::Build(scene, &session.settings(), options.dumpObjects), error)) {
+        if (!StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {
             std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
             if (code == 0) code = 2;
         }

@@ -79,13 +79,12 @@ int RunWindow(const Options &options) {
     }
     GameSession session(options);
     if (!session.Start()) return 2;
-    Scene &scene = session.scene();
 
     FrameDrawer drawer;
     FrameDrawer::Options o;
     o.fullscreen = options.fullscreen;
     std::string error;
-    if (!drawer.Open(o, scene, session.assets(), error)) {
+    if (!drawer.Open(o, session.scene(), session.assets(), error)) {
         std::fprintf(stderr, "dummy-arena: cannot open the window: %s\n", error.c_str());
         return 2;
     }
@@ -105,6 +104,7 @@ int RunWindow(const Options &options) {
     auto last = Clock::now();
     float frameMs = 16.0f;
     bool running = true;
+    int code = 0;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -167,7 +167,7 @@ int RunWindow(const Options &options) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 const std::string file = PictureName();
-                drawer.Draw(scene, frameMs);
+                drawer.Draw(session.scene(), frameMs);
                 if (std::string reason; drawer.SavePng(file, reason)) Log::Info("saved " + file);
                 else Log::Warning("picture not saved: " + reason);
             }
@@ -179,14 +179,18 @@ int RunWindow(const Options &options) {
         frameMs = std::chrono::duration<float, std::milli>(now - last).count();
         last = now;
 
-        scene.Tick(dt);
-        drawer.Draw(scene, frameMs);
+        session.scene().Tick(dt);
+        if (!session.LoadRequestedScene()) {
+            code = 2;
+            break;
+        }
+        drawer.Draw(session.scene(), frameMs);
         drawer.Present();
     }
 
     Mixer::SetCurrent(nullptr);
     mixer.reset();
-    return session.Finish() ? 0 : 2;
+    return session.Finish() ? code : 2;
 }
 
 }  // namespace arena

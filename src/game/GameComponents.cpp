@@ -1,12 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "game/CameraFollow.h"
 #include "game/GameManager.h"
 #include "game/ModeToggle.h"
 #include "game/POPUPMessage.h"
 #include "game/POPUPMessagesManager.h"
+#include "game/ProgressBar.h"
+#include "game/ReturnHome.h"
 #include "game/UICollectCurrency.h"
 #include "game/UICurrencyIconEffect.h"
 #include "game/UIMoveCurrency.h"
+#include "game/UISplatEffect.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace arena {
@@ -19,6 +23,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UICollectCurrency>();
     ComponentRegistry::Register<UIMoveCurrency>();
     ComponentRegistry::Register<UICurrencyIconEffect>();
+    ComponentRegistry::Register<UISplatEffect>();
+    ComponentRegistry::Register<CameraFollow>();
+    ComponentRegistry::Register<ProgressBar>();
+    ComponentRegistry::Register<ReturnHome>();
 }
 
 }  // namespace arena

@@ -1,6 +1,10 @@
 #include "interaction/InteractionComponents.h"
 
+#include "interaction/GrabDummyCollider.h"
+#include "interaction/GrabHandler.h"
 #include "interaction/ItemBarButton.h"
+#include "interaction/MoveObject.h"
+#include "interaction/MoveOnGround.h"
 #include "interaction/StuffHandler.h"
 #include "interaction/StuffObject.h"
 #include "interaction/SwipeEndRelay.h"
@@ -13,6 +17,10 @@ void RegisterInteractionComponents() {
     ComponentRegistry::Register<StuffHandler>();
     ComponentRegistry::Register<ItemBarButton>();
     ComponentRegistry::Register<SwipeEndRelay>();
+    ComponentRegistry::Register<GrabHandler>();
+    ComponentRegistry::Register<GrabDummyCollider>();
+    ComponentRegistry::Register<MoveOnGround>();
+    ComponentRegistry::Register<MoveObject>();
 }
 
 }  // namespace arena

@@ -1,5 +1,9 @@
 #include "items/ItemComponents.h"
 
+#include "items/firearms/ShotRaycast.h"
+#include "items/melee/MeleeShoot.h"
+#include "items/thrown/BreakOnImpact.h"
+#include "items/thrown/ImpactCameraShake.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "items/thrown/ThrowingAttach.h"
@@ -11,6 +15,10 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<ThrowRigidbody>();
     ComponentRegistry::Register<ThrowRaycast>();
     ComponentRegistry::Register<ThrowingAttach>();
+    ComponentRegistry::Register<ImpactCameraShake>();
+    ComponentRegistry::Register<BreakOnImpact>();
+    ComponentRegistry::Register<ShotRaycast>();
+    ComponentRegistry::Register<MeleeShoot>();
 }
 
 }  // namespace arena

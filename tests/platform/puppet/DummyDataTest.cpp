@@ -67,7 +67,7 @@ TEST(DummyAnimData, TheAttacksSendTheMessagesTheReactionsWaitFor) {
     using List = std::vector<std::string>;
     EXPECT_EQ(Args(*Clip("dummy/throw")), List({"throw"}));
     EXPECT_EQ(Args(*Clip("dummy/attack_throw")), List({"SpawnHandR", "throw", "ThrowHandR", "ThrowFinish"}));
-    EXPECT_EQ(Args(*Clip("dummy/rage")), List({"RageMoment", "SpawnHandR", "ThrowHandR", "ThrowFinish"}));
+    EXPECT_EQ(Args(*Clip("dummy/rage")), List({"RageMoment", "RageSpawnHandR", "SpawnHandR", "ThrowHandR", "ThrowFinish"}));
     const AnimationClipHandle attack = Clip("dummy/attack_throw");
     EXPECT_FLOAT_EQ(attack->events().back().time, attack->length()) << "the attack ends on ThrowFinish";
 }

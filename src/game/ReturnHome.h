@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/data/TypeInfo.h"
+
+namespace arena {
+
+/// Goes back to the first scene (build index 0); the scene binds a button to it.
+class ReturnHome : public Component {
+public:
+    void LoadScence();
+
+    static void Describe(TypeInfo<ReturnHome> &t);
+};
+
+}  // namespace arena

@@ -1,0 +1,19 @@
+#include "items/melee/MeleeObject.h"
+
+#include "dummy/Timer.h"
+#include "platform/anim/Animation.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+namespace arena {
+
+void MeleeObject::Describe(TypeInfo<MeleeObject> &t) {
+    t.Field("objName", &MeleeObject::objName)
+        .Field("obj", &MeleeObject::obj)
+        .Field("offsetPos", &MeleeObject::offsetPos)
+        .Field("graphic", &MeleeObject::graphic)
+        .Field("anim", &MeleeObject::anim)
+        .Field("trailTimer", &MeleeObject::trailTimer);
+}
+
+}  // namespace arena

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
+
+#include <string>
+
+namespace arena {
+
+/// One entry of the spell panel's button map: a letter button and the letter it shows now.
+struct SpellButtonLetter {
+    Ref<Transform> button;
+    std::string letter;
+
+    static void Describe(TypeInfo<SpellButtonLetter> &t) {
+        t.Field("button", &SpellButtonLetter::button).Field("letter", &SpellButtonLetter::letter);
+    }
+};
+
+}  // namespace arena
