@@ -348,6 +348,20 @@ void AddRocks(World &w, std::uint64_t seed) {
         }
 }
 
+// Thrown blocks: launched from the camera's side toward the dummy in a spread, most bounce off it or
+// past it and settle on the ground around it.
+void AddThrownBlocks(World &w, std::uint32_t seed) {
+    Rng rng(seed);
+    btCollisionShape *box = w.Shape(std::make_unique<btBoxShape>(btVector3(btScalar(0.15), btScalar(0.15), btScalar(0.15))));
+    for (int i = 0; i < 20; ++i) {
+        const btVector3 from(rng.Range(btScalar(-0.6), btScalar(0.6)), rng.Range(btScalar(1.2), btScalar(1.8)), btScalar(-3.0));
+        const btVector3 aim(rng.Range(btScalar(-0.5), btScalar(0.5)), rng.Range(btScalar(0.6), btScalar(1.4)), 0);
+        btRigidBody *b = w.Body(box, btScalar(0.8), At(from), kGroupItem, kMaskAll);
+        b->setLinearVelocity((aim - from).normalized() * btScalar(19.0));
+        b->setFriction(btScalar(0.6));
+    }
+}
+
 }  // namespace
 
 struct BareBulletScenario::State {
@@ -372,6 +386,7 @@ BareBulletScenario::BareBulletScenario(Kind kind, Joints joints) : m_state(std::
         AddJellyGrid(s.world, btVector3(btScalar(0.5), btScalar(2.4), btScalar(-5.5)), btVector3(0, 1, 8), 12);
     }
     if (kind == Kind::Rocks) AddRocks(s.world, 2002);
+    if (kind == Kind::Items) AddThrownBlocks(s.world, 4004);
     if (kind == Kind::Raycasts) {
         Rng rng(3003);
         for (int i = 0; i < 1000; ++i) {

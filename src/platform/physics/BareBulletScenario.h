@@ -10,7 +10,9 @@ namespace arena {
 /// timed step (drive, one 0.02 s Bullet step, then the queries).
 class BareBulletScenario {
 public:
-    enum class Kind { Ragdoll, Jelly, Rocks, Raycasts };
+    /// Items: the ragdoll with 20 thrown blocks (0.3 m, 0.8 kg) flying in and coming to rest around it, as
+    /// the player's throws leave them; not part of the shared reference set.
+    enum class Kind { Ragdoll, Jelly, Rocks, Raycasts, Items };
     /// The ragdoll's joints: cone-twist and hinge motors (the reference), all generic 6-DoF servos
     /// (the reference's other variant), or 6-DoF servos for the cone joints and hinge motors for the
     /// hinges (the joint kinds the engine's mirror uses: ConfigurableJoint and HingeJoint).

@@ -1,0 +1,130 @@
+// Twenty thrown blocks in the real arena: thrown one a frame from the camera at the standing dummy (as the
+// item router's thrower throws them), then flying, bouncing and resting around it; 0.02 s frames so each
+// holds one physics step, next to bare Bullet stepping the ragdoll with 20 blocks thrown the same way, in
+// turn, frame by frame. The blocks' timed removal is held so all twenty stay. Counters: µs per frame of
+// ours (median) with the blocks and, before them, standing alone; bare Bullet's; the ratio; allocations
+// per frame; how many blocks are still in the arena at the end.
+#include "AllocCounter.h"
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "dummy/Character.h"
+#include "dummy/Timer.h"
+#include "game/GameManager.h"
+#include "interaction/StuffObject.h"
+#include "items/thrown/ThrowRigidbody.h"
+#include "platform/core/Scene.h"
+#include "platform/data/TemplateLibrary.h"
+#include "platform/effects/SelfDestruct.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/BareBulletScenario.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace arena {
+namespace {
+
+constexpr int kBlocks = 20;
+constexpr int kTimedFrames = 500;  // 10 s: flight, bounces, rest
+constexpr double kBudgetUs = 600.0;
+constexpr double kGoalRatio = 1.2;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void ThrownBlocks(benchmark::State &state) {
+    using clock = std::chrono::steady_clock;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("arena-bench-items-" + std::to_string(::getpid()));
+    Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = dataDir.string();
+    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    {
+        GameSession session(options);
+        if (!session.Start()) return state.SkipWithError("the arena scene does not load");
+        Scene &scene = session.scene();
+        constexpr float kFrame = PhysicsWorld::kStep;
+        scene.Tick(kFrame);
+        GameManager *game = scene.FindObjectOfType<GameManager>();
+        ThrowRigidbody *thrower = scene.FindObjectOfType<ThrowRigidbody>();
+        Camera *camera = Camera::main(scene);
+        if (!game || !thrower || !camera) return state.SkipWithError("the arena lacks its game controller, thrower or camera");
+        TemplateLibrary *library = scene.GetSystem<TemplateLibrary>();
+        if (!library) return state.SkipWithError("the arena has no template library");
+        const Template block = library->Get("items/block");
+        const StuffObject *settings = block.prototype() ? block.prototype()->GetComponent<StuffObject>() : nullptr;
+        if (!settings) return state.SkipWithError("no items/block template");
+        game->StartGame(0);
+        // The dummy stands still for the measurement: no reactions, no rage.
+        for (Timer *t : scene.FindObjectsOfType<Timer>()) t->PauseTimer();
+        for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
+
+        std::vector<double> alone;
+        for (int i = 0; i < 100; ++i) {
+            const auto t0 = clock::now();
+            scene.Tick(kFrame);
+            alone.push_back(std::chrono::duration<double>(clock::now() - t0).count() * 1e6);
+        }
+
+        BareBulletScenario bare(BareBulletScenario::Kind::Items, BareBulletScenario::Joints::ConesAsSixDof);
+        const Vector3 chest = camera->WorldToScreenPoint(Vector3(0.0f, 1.2f, 0.0f));
+        for (int i = 0; i < kBlocks; ++i) {
+            const Vector3 at(chest.x + static_cast<float>((i * 37) % 200 - 100), chest.y + static_cast<float>((i * 53) % 160 - 80), 0.0f);
+            thrower->ThrowForward(block, at, settings->force, static_cast<int>(settings->rotationMode), settings->camOffset,
+                                  AudioClipHandle());
+            for (SelfDestruct *timer : scene.FindObjectsOfType<SelfDestruct>()) timer->SetEnabled(false);
+            scene.Tick(kFrame);
+            bare.Step();
+        }
+
+        std::vector<double> ours, bareUs;
+        ours.reserve(kTimedFrames);
+        bareUs.reserve(kTimedFrames);
+        std::uint64_t allocations = 0;
+        for (auto _ : state) {
+            AllocCounter allocs;
+            const auto t0 = clock::now();
+            scene.Tick(kFrame);
+            const auto t1 = clock::now();
+            allocations += allocs.Allocations();
+            bare.Step();
+            const auto t2 = clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            ours.push_back(std::chrono::duration<double>(t1 - t0).count() * 1e6);
+            bareUs.push_back(std::chrono::duration<double>(t2 - t1).count() * 1e6);
+        }
+        int left = 0;
+        for (const StuffObject *s : scene.FindObjectsOfType<StuffObject>()) left += s->gameObject().name.find("(Clone)") != std::string::npos;
+        const double o = Median(ours), b = Median(bareUs);
+        state.counters["ours_us"] = o;
+        state.counters["standing_alone_us"] = Median(alone);
+        state.counters["bare_us"] = b;
+        state.counters["ratio"] = o / b;
+        state.counters["goal_ratio"] = kGoalRatio;
+        state.counters["budget_us"] = kBudgetUs;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["blocks_left"] = left;
+        state.counters["bodies"] = PhysicsWorld::Of(scene).bodyCount();
+        state.counters["bare_bodies"] = bare.bodyCount();
+        if (left < kBlocks) state.SkipWithError("thrown blocks went missing during the run");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+}
+
+BENCHMARK(ThrownBlocks)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace arena
