@@ -2,6 +2,7 @@
 // throws that cost the player what arrives, hits that stop a throw, the teleport, the dodge, the rage
 // task, the pause while the dummy lies on the ground, and the scene faults its data can have.
 #include "ReactionArena.h"
+#include "app/HeadlessRunner.h"
 
 #include "dummy/ActionManager.h"
 #include "dummy/Character.h"
@@ -458,6 +459,7 @@ struct FaultCase {
 };
 
 TEST(CharacterReaction, BrokenReactionDataIsAFaultWithItsPlace) {
+    RegisterAllComponents();  // the check reads the whole arena, every kind of component in it
     const FaultCase cases[] = {
         {"one attack projectile", "scene/arena.json", R"("throwObjects_Low": [ "attacks/tomato", "attacks/bomb" ])",
          R"("throwObjects_Low": [ "attacks/tomato" ])", "Dummy", "CharacterReaction", "throwObjects_Low"},

@@ -2,6 +2,7 @@
 // dummy freezes kinematic, throws what splashes the screen and is active again; a rage asked for
 // while the dummy lies waits for it to stand.
 #include "ReactionArena.h"
+#include "app/HeadlessRunner.h"
 
 #include "dummy/ActionManager.h"
 #include "dummy/AnimationMessage.h"
@@ -174,6 +175,7 @@ TEST(RageBehaviour, TheEndOfTheRageAloneDoesNotBringTheGuiBack) {
 }
 
 TEST(RageBehaviour, ARageWithNothingToThrowIsAFault) {
+    RegisterAllComponents();  // the check reads the whole arena, every kind of component in it
     const std::filesystem::path source = std::filesystem::path(ARENA_SOURCE_DIR) / "data";
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("arena-rage-faults-" + std::to_string(std::random_device{}()));

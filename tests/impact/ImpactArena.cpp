@@ -1,4 +1,5 @@
 #include "impact/ImpactArena.h"
+#include "app/HeadlessRunner.h"
 
 #include "dummy/DummyComponents.h"
 #include "game/GameComponents.h"
@@ -22,15 +23,8 @@ namespace arena {
 namespace fs = std::filesystem;
 
 void ImpactArena::RegisterComponents() {
-    RegisterPlatformComponents();
-    RegisterAnimComponents();
-    RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    RegisterGraphicsComponents();
-    RegisterPuppetComponents();
-    RegisterDummyComponents();
-    RegisterGameComponents();
-    RegisterImpactComponents();
+    // The dummy's template carries game pieces too (its animation relay, the grab collider, spell sparkles).
+    RegisterAllComponents();
 }
 
 ImpactArena::ImpactArena(Dummy dummy, std::uint32_t seed) : m_test(seed) {

@@ -1,4 +1,5 @@
 #include "PuppetArena.h"
+#include "app/HeadlessRunner.h"
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/data/ComponentRegistry.h"
@@ -16,11 +17,8 @@
 namespace arena {
 
 void PuppetArena::RegisterComponents() {
-    RegisterPlatformComponents();
-    RegisterAnimComponents();
-    RegisterPhysicsComponents();
-    RegisterGraphicsComponents();
-    RegisterPuppetComponents();
+    // The dummy's template carries game pieces too (its animation relay, the grab collider, spell sparkles).
+    RegisterAllComponents();
 }
 
 PuppetArena::PuppetArena(std::uint32_t seed, const std::string &sceneName) : m_test(seed) {
