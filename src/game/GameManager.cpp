@@ -97,6 +97,7 @@ void GameManager::SetPlayerHealth(float value) {
 
 void GameManager::ApplyDamage(float damage) {
     if (state != GameState::play) return;
+    lastDamage = damage;
     SetPlayerHealth(PlayerHealth() - damage);
     if (Camera *camera = Camera::main(scene())) {
         Transform &t = camera->transform();

@@ -62,6 +62,7 @@ public:
     Ref<Character> mCharacter;
     Ref<StuffHandler> mStuffHandler;
     Ref<AudioSource> audioSource;
+    float lastDamage = 0.0f;  // run time: the last damage ApplyDamage took from the player (for the dump)
 
     // Stage flow.
     void StartGame(int stage);

@@ -18,6 +18,7 @@ void DumpGameState(Scene &scene, nlohmann::json &out) {
         out["stageCount"] = game->stages.size();
         out["isRetry"] = game->isRetry;
         out["playerHealth"] = game->PlayerHealth();
+        out["playerLastDamage"] = game->lastDamage;
         out["magic"] = game->Magic();
         out["coins"] = game->Coins();
         out["gems"] = game->Gems();

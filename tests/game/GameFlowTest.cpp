@@ -79,6 +79,7 @@ TEST(GameFlowTest, StartingAStageResetsHealthOnBothSidesButNotMagicOrMode) {
     EXPECT_NEAR(g.Magic(), 0.25f, 1e-6f);
     g.ApplyDamage(30.0f);
     EXPECT_EQ(g.PlayerHealth(), 70.0f);
+    EXPECT_EQ(g.lastDamage, 30.0f);
 }
 
 // Damage counts only in play: no health lost, no shake, no sound elsewhere.
