@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -147,11 +148,19 @@ bool StoredSettings::WriteFile() {
     if (error) return Fail("create folder " + m_folder.string(), error.message());
 
     std::string failure;
-    if (!SettingsFile::WriteDurably(m_tempPath, SettingsFile::Serialize(m_values), failure)) return Fail(m_tempPath.string(), failure);
+    std::string text = SettingsFile::Serialize(m_values);
+    if (!SettingsFile::WriteDurably(m_tempPath, text, failure)) return Fail(m_tempPath.string(), failure);
     if (m_crashPoint == CrashPoint::AfterTempWrite) return false;
 
     // Only a sound main file may replace the backup; otherwise the backup is still the best copy.
-    const SettingsFile::Contents current = SettingsFile::Read(m_filePath);
+    SettingsFile::Contents current;
+    if (MainIsAsWritten()) {
+        current.state = SettingsFile::State::Sound;
+        current.text = std::move(m_written.text);
+    } else {
+        current = SettingsFile::Read(m_filePath);
+    }
+    m_written.known = false;
     if (current.state == SettingsFile::State::Damaged) ReportDamaged(m_filePath, current.cause);
     if (current.state == SettingsFile::State::Sound) {
         fs::remove(m_backupPath, error);
@@ -167,7 +176,30 @@ bool StoredSettings::WriteFile() {
     fs::rename(m_tempPath, m_filePath, error);
     if (error) return Fail("replace " + m_filePath.string(), error.message());
     if (!SettingsFile::SyncFolder(m_folder, failure)) return Fail(m_folder.string(), failure);
+    RememberWritten(std::move(text));
     return true;
+}
+
+bool StoredSettings::MainIsAsWritten() const {
+    if (!m_written.known) return false;
+    struct stat st {};
+    if (::stat(m_filePath.c_str(), &st) != 0) return false;
+    return static_cast<unsigned long long>(st.st_ino) == m_written.inode &&
+           static_cast<unsigned long long>(st.st_size) == m_written.size &&
+           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec == m_written.mtimeNs;
+}
+
+void StoredSettings::RememberWritten(std::string text) {
+    struct stat st {};
+    if (::stat(m_filePath.c_str(), &st) != 0 || static_cast<unsigned long long>(st.st_size) != text.size()) {
+        m_written.known = false;
+        return;
+    }
+    m_written.known = true;
+    m_written.inode = static_cast<unsigned long long>(st.st_ino);
+    m_written.size = static_cast<unsigned long long>(st.st_size);
+    m_written.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    m_written.text = std::move(text);
 }
 
 bool StoredSettings::Fail(std::string_view step, const std::string &cause) {

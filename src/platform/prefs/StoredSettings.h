@@ -54,6 +54,18 @@ private:
     std::set<std::string, std::less<>> m_reportedFailures;  // re-armed by the next successful write
     bool m_dirty = false;
     CrashPoint m_crashPoint = CrashPoint::None;
+
+    // The main file as this store last wrote it: while it is still that file (same inode, size and time),
+    // the next write links it as the backup without reading it back — a coin paid every frame must not
+    // parse the file every frame.
+    struct Written {
+        bool known = false;
+        unsigned long long inode = 0, size = 0;
+        long long mtimeNs = 0;
+        std::string text;
+    } m_written;
+    bool MainIsAsWritten() const;
+    void RememberWritten(std::string text);
 };
 
 }  // namespace arena
