@@ -46,15 +46,21 @@ void RigidbodyHit::Fire() {
     if (MuscleHitRelay *muscle = body ? body->gameObject().GetComponent<MuscleHitRelay>() : nullptr) {
         muscle->Hit(unpin, hitDirection * hitForce, at);
         if (Character *character = FindSceneCharacter(scene())) character->SlideOnHit(at, hitDirection, xForce, zForce);
-        if (collisionPrefab) scene().Instantiate(collisionPrefab, at, Quaternion::identity);
+        ShowEffect(collisionPrefab, at);
     } else if (body) {
         body->AddForceAtPosition(hitDirection * hitForce, at, ForceMode::Force);
     }
 
     if (AudioSource *source = audioSource.Get(); source && hitSound) source->PlayOneShot(hitSound);
-    if (hitParticles) scene().Instantiate(hitParticles, at, Quaternion::identity);
-    scene().Destroy(gameObject());
+    ShowEffect(hitParticles, at);
+    Finish();
 }
+
+void RigidbodyHit::ShowEffect(const Template &effect, const Vector3 &at) {
+    if (effect) scene().Instantiate(effect, at, Quaternion::identity);
+}
+
+void RigidbodyHit::Finish() { scene().Destroy(gameObject()); }
 
 void RigidbodyHit::Describe(TypeInfo<RigidbodyHit> &t) {
     t.Field("xForce", &RigidbodyHit::xForce)

@@ -41,6 +41,12 @@ public:
 
     static void Describe(TypeInfo<RigidbodyHit> &t);
 
+protected:
+    /// Shows one of the hit's effects at the hit point; a weapon that keeps its hits takes them from a pool.
+    virtual void ShowEffect(const Template &effect, const Vector3 &at);
+    /// After the hit: an ordinary delayed hit removes its object; a kept one stays for the next.
+    virtual void Finish();
+
 private:
     void Fire();
 };

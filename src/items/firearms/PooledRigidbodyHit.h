@@ -15,16 +15,14 @@ public:
     /// Whether a weapon still keeps this hit.
     bool pooled() const { return m_pool != nullptr; }
 
-    void Update() override;
-
     static void Describe(TypeInfo<PooledRigidbodyHit> &t);
+
+protected:
+    void ShowEffect(const Template &effect, const Vector3 &at) override;
+    void Finish() override;
 
 private:
     friend class HitRigidbodyPool;
-
-    /// What RigidbodyHit does when its delay runs out, except that a kept hit stays.
-    void Strike();
-    void Show(const Template &effect, const Vector3 &at);
 
     HitRigidbodyPool *m_pool = nullptr;
 };
