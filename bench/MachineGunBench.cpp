@@ -6,8 +6,8 @@
 // per frame and how many frames allocated at all (steady fire must not), shots and hits, and whether the
 // dummy kept its feet. Arg 0 times the same 10 s with the gun selected and no finger down, for comparison.
 #include "AllocCounter.h"
+#include "BenchArena.h"
 
-#include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
@@ -43,19 +43,13 @@ constexpr double kBudgetUs = 500.0;
 void MachineGunHeld(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
     const bool firing = state.range(0) != 0;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("arena-bench-gun-" + std::to_string(::getpid()));
-    Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dataDir.string();
-    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    BenchArena arena("gun");
     {
-        GameSession session(options);
-        if (!session.Start()) {
+        if (!arena.session) {
             state.SkipWithError("the arena scene does not load");
             return;
         }
+        GameSession &session = *arena.session;
         Scene &scene = session.scene();
         InputSource::SetScreenSize(1920, 1080);
         scene.Tick(kFrame);
@@ -129,8 +123,6 @@ void MachineGunHeld(benchmark::State &state) {
         if (game->state != GameState::play) state.SkipWithError("the stage ended during the run");
     }
     InputSource::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 }
 
 BENCHMARK(MachineGunHeld)->Arg(1)->Arg(0)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -3,9 +3,8 @@
 // Counters: µs per frame (median and mean), allocations per frame and how many frames allocated at all
 // (a reaction starting may; a standing frame must not), and whether the dummy kept its feet.
 #include "AllocCounter.h"
+#include "BenchArena.h"
 
-#include "app/CommandLine.h"
-#include "app/GameSession.h"
 #include "dummy/Character.h"
 #include "game/GameManager.h"
 #include "platform/core/Scene.h"
@@ -31,20 +30,13 @@ constexpr double kGoalUs = 150.0;
 
 void StageStanding(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("arena-bench-stage-" + std::to_string(::getpid()));
-    Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dataDir.string();
-    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    BenchArena arena("stage");
     {
-        GameSession session(options);
-        if (!session.Start()) {
+        if (!arena.session) {
             state.SkipWithError("the arena scene does not load");
             return;
         }
-        Scene &scene = session.scene();
+        Scene &scene = arena.session->scene();
         constexpr float kFrame = 1.0f / 60.0f;
         scene.Tick(kFrame);
         GameManager *game = scene.FindObjectOfType<GameManager>();
@@ -87,8 +79,6 @@ void StageStanding(benchmark::State &state) {
         state.counters["objects"] = scene.objectCount();
         if (!stood || game->state != GameState::play) state.SkipWithError("the dummy fell or the stage ended during the run");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 }
 
 BENCHMARK(StageStanding)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -5,9 +5,8 @@
 // ours (median) with the blocks and, before them, standing alone; bare Bullet's; the ratio; allocations
 // per frame; how many blocks are still in the arena at the end.
 #include "AllocCounter.h"
+#include "BenchArena.h"
 
-#include "app/CommandLine.h"
-#include "app/GameSession.h"
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
@@ -44,17 +43,10 @@ double Median(std::vector<double> v) {
 
 void ThrownBlocks(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("arena-bench-items-" + std::to_string(::getpid()));
-    Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = dataDir.string();
-    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    BenchArena arena("items");
     {
-        GameSession session(options);
-        if (!session.Start()) return state.SkipWithError("the arena scene does not load");
-        Scene &scene = session.scene();
+        if (!arena.session) return state.SkipWithError("the arena scene does not load");
+        Scene &scene = arena.session->scene();
         constexpr float kFrame = PhysicsWorld::kStep;
         scene.Tick(kFrame);
         GameManager *game = scene.FindObjectOfType<GameManager>();
@@ -120,8 +112,6 @@ void ThrownBlocks(benchmark::State &state) {
         state.counters["bare_bodies"] = bare.bodyCount();
         if (left < kBlocks) state.SkipWithError("thrown blocks went missing during the run");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
 }
 
 BENCHMARK(ThrownBlocks)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace arena {
+
+/// The real arena as the app runs it headless, seeded, with its stored settings in a temporary folder of
+/// its own that goes with it. `session` is null when the scene does not load.
+class BenchArena {
+public:
+    explicit BenchArena(const std::string &name)
+        : m_dataDir(std::filesystem::temp_directory_path() / ("arena-bench-" + name + "-" + std::to_string(::getpid()))) {
+        m_options.headless = true;
+        m_options.seed = 1;
+        m_options.dataDir = m_dataDir.string();
+        m_options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+        session = std::make_unique<GameSession>(m_options);
+        if (!session->Start()) session.reset();
+    }
+    ~BenchArena() {
+        session.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+    }
+    BenchArena(const BenchArena &) = delete;
+    BenchArena &operator=(const BenchArena &) = delete;
+
+    std::unique_ptr<GameSession> session;
+
+private:
+    std::filesystem::path m_dataDir;
+    Options m_options;  // the session keeps a reference to it
+};
+
+}  // namespace arena
