@@ -229,6 +229,10 @@ void Character::PlaySpellAnimation() {
 
 void Character::AnimationEnd() { canWalk = true; }
 
+void Character::OnAnimationMessage(const std::string &msg) {
+    if (msg == "AnimationEnd") AnimationEnd();
+}
+
 MuscleHitRelay *Character::GetNearMuscle(Vector3 pos, float distThreshold) const {
     MuscleHitRelay *nearest = nullptr;
     for (const Ref<MuscleHitRelay> &ref : musclesBroadcaster) {
@@ -349,6 +353,7 @@ void Character::Describe(TypeInfo<Character> &t) {
         .Method("PlaySpellAnimation", &Character::PlaySpellAnimation)
         .Method("AnimationEnd", &Character::AnimationEnd)
         .Method("AddRagePoints", &Character::AddRagePoints)
+        .Message("AnimationMessage", &Character::OnAnimationMessage)
         .Check([](const Character &self, ValidateContext &ctx) {
             if (!self.CharacterModel) ctx.Fault("CharacterModel", "the dummy needs its animated model");
             if (!self.actionManager) ctx.Fault("actionManager", "the dummy's reactions need an ActionManager");

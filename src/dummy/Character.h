@@ -67,6 +67,8 @@ public:
     void ReactionFinish();
     void PlaySpellAnimation();
     void AnimationEnd();
+    /// The dummy's animation events, relayed from its model: "AnimationEnd" ends a spell's hold on walking.
+    void OnAnimationMessage(const std::string &msg);
     /// The nearest muscle strictly closer than distThreshold, the earlier one on a tie; null if none.
     MuscleHitRelay *GetNearMuscle(Vector3 pos, float distThreshold) const;
     void AddRagePoints(float ragePoints);

@@ -159,6 +159,21 @@ TEST_F(CharacterTest, AKnockedBackDummyWalksHomeFasterWhenFarAndFacesTheCameraTh
     EXPECT_NEAR(model().eulerAngles().y, dummy().targetAngleY, 0.5f);
 }
 
+// A spell's animation holds the dummy in place; the clip's last event lets it walk again.
+TEST_F(CharacterTest, ASpellAnimationStopsTheWalkUntilItsClipEnds) {
+    dummy().actionManager->StopTaskSequence();
+    for (Timer *t : a.scene().FindObjectsOfType<Timer>()) t->PauseTimer();  // no reaction's end lets it walk
+    a.RunFrames(1);
+    dummy().emoteAnim = "Fireball";
+    dummy().emoteLayer = 0;
+    dummy().PlaySpellAnimation();
+    EXPECT_FALSE(dummy().canWalk);
+    a.RunSeconds(1.0f);
+    EXPECT_FALSE(dummy().canWalk) << "the fireball takes 1.8 s";
+    a.RunSeconds(1.0f);
+    EXPECT_TRUE(dummy().canWalk);
+}
+
 TEST_F(CharacterTest, RagePointsCapAndDecayInEveryState) {
     dummy().AddRagePoints(150.0f);
     EXPECT_EQ(dummy().RageLevel, 100.0f);
