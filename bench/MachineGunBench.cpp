@@ -7,6 +7,7 @@
 // dummy kept its feet. Arg 0 times the same 10 s with the gun selected and no finger down, for comparison.
 #include "AllocCounter.h"
 #include "BenchArena.h"
+#include "FrameTimes.h"
 
 #include "app/GameSession.h"
 #include "dummy/Character.h"
@@ -105,12 +106,8 @@ void MachineGunHeld(benchmark::State &state) {
             stood = stood && dummy->PuppetStateValue() == 0;
         }
         if (firing) InputSource::PointerUp(1, aim.x, aim.y);
-        std::vector<double> sorted = us;
-        std::sort(sorted.begin(), sorted.end());
         const double frames = static_cast<double>(state.iterations());
-        state.counters["median_us"] = sorted[sorted.size() / 2];
-        state.counters["mean_us"] = std::accumulate(us.begin(), us.end(), 0.0) / frames;
-        state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
+        ReportFrameTimes(state, us);
         state.counters["budget_us"] = kBudgetUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["allocating_frames"] = allocatingFrames;

@@ -6,6 +6,7 @@
 // rates), so a mirror that lost its situation (a fallen ragdoll, missing contacts) stops with an error
 // instead of a flattering figure. The benchmark's own time column is ours per step (manual time).
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 
 #include "platform/core/Scene.h"
 #include "platform/data/TypeInfo.h"
@@ -372,11 +373,6 @@ struct Mirror {
     }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
@@ -424,7 +420,7 @@ void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
         bareAwake += bare.awakeBodyCount();
     }
     const double steps = static_cast<double>(state.iterations());
-    const double ours_us = Median(oursUs), bare_us = Median(bareUs), bare6_us = Median(bare6Us), like_us = Median(likeUs);
+    const double ours_us = MedianOf(oursUs), bare_us = MedianOf(bareUs), bare6_us = MedianOf(bare6Us), like_us = MedianOf(likeUs);
     // ratio: against the reference as it is (cone-twist joints); ratio_like: against bare Bullet with the
     // joint kinds the mirror's components make (6-DoF cones, hinges), i.e. the layer's own overhead.
     state.counters["ours_us"] = ours_us;

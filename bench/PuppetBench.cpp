@@ -5,6 +5,7 @@
 // the dummy is doing (hips height, state), so a dummy that fell over stops with an error instead of a
 // flattering figure. `skin` adds the CPU skinning of the dummy's mesh, for comparison.
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Scene.h"
@@ -33,11 +34,6 @@ constexpr int kWarmupFrames = 100;  // 2 s: the dummy settles on its feet
 constexpr int kTimedFrames = 1500;  // 30 s of game time
 constexpr double kBudgetUs = 300.0;
 constexpr double kGoalUs = 150.0;
-
-double PuppetMedian(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 double PuppetSeconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -93,7 +89,7 @@ void PuppetStanding(benchmark::State &state, bool skin) {
         stood = stood && behaviour->state == PuppetBehaviour::State::Normal;
     }
     const double frames = static_cast<double>(state.iterations());
-    const double ours = PuppetMedian(oursUs), bareMixed = PuppetMedian(bareUs), bareSixDof = PuppetMedian(bare6Us);
+    const double ours = MedianOf(oursUs), bareMixed = MedianOf(bareUs), bareSixDof = MedianOf(bare6Us);
     state.counters["ours_us"] = ours;
     state.counters["bare_us"] = bareMixed;
     state.counters["ratio"] = ours / bareMixed;

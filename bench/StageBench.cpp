@@ -4,6 +4,7 @@
 // (a reaction starting may; a standing frame must not), and whether the dummy kept its feet.
 #include "AllocCounter.h"
 #include "BenchArena.h"
+#include "FrameTimes.h"
 
 #include "dummy/Character.h"
 #include "game/GameManager.h"
@@ -66,12 +67,8 @@ void StageStanding(benchmark::State &state) {
             us.push_back(s * 1e6);
             stood = stood && dummy->PuppetStateValue() == 0;
         }
-        std::vector<double> sorted = us;
-        std::sort(sorted.begin(), sorted.end());
         const double frames = static_cast<double>(state.iterations());
-        state.counters["median_us"] = sorted[sorted.size() / 2];
-        state.counters["mean_us"] = std::accumulate(us.begin(), us.end(), 0.0) / frames;
-        state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
+        ReportFrameTimes(state, us);
         state.counters["budget_us"] = kBudgetUs;
         state.counters["goal_us"] = kGoalUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;

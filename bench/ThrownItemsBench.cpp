@@ -6,6 +6,7 @@
 // per frame; how many blocks are still in the arena at the end.
 #include "AllocCounter.h"
 #include "BenchArena.h"
+#include "FrameTimes.h"
 
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
@@ -35,11 +36,6 @@ constexpr int kBlocks = 20;
 constexpr int kTimedFrames = 500;  // 10 s: flight, bounces, rest
 constexpr double kBudgetUs = 600.0;
 constexpr double kGoalRatio = 1.2;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 void ThrownBlocks(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
@@ -99,9 +95,9 @@ void ThrownBlocks(benchmark::State &state) {
         }
         int left = 0;
         for (const StuffObject *s : scene.FindObjectsOfType<StuffObject>()) left += s->gameObject().name.find("(Clone)") != std::string::npos;
-        const double o = Median(ours), b = Median(bareUs);
+        const double o = MedianOf(ours), b = MedianOf(bareUs);
         state.counters["ours_us"] = o;
-        state.counters["standing_alone_us"] = Median(alone);
+        state.counters["standing_alone_us"] = MedianOf(alone);
         state.counters["bare_us"] = b;
         state.counters["ratio"] = o / b;
         state.counters["goal_ratio"] = kGoalRatio;
