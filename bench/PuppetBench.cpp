@@ -6,6 +6,7 @@
 // flattering figure. `skin` adds the CPU skinning of the dummy's mesh, for comparison.
 #include "AllocCounter.h"
 #include "FrameTimes.h"
+#include "app/HeadlessRunner.h"
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Scene.h"
@@ -41,11 +42,7 @@ double PuppetSeconds(std::chrono::steady_clock::time_point a, std::chrono::stead
 
 void PuppetStanding(benchmark::State &state, bool skin) {
     using clock = std::chrono::steady_clock;
-    RegisterPlatformComponents();
-    RegisterAnimComponents();
-    RegisterPhysicsComponents();
-    RegisterGraphicsComponents();
-    RegisterPuppetComponents();
+    RegisterAllComponents();  // the dummy's template carries game pieces too
     Scene scene;
     LoadFaults faults;
     if (!SceneLoader(std::filesystem::path(ARENA_SOURCE_DIR) / "data").Load(scene, "puppet-demo", faults)) {
