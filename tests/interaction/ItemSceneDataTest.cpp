@@ -10,6 +10,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "support/ScratchData.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +32,6 @@ protected:
         RegisterUiComponents();
         RegisterInteractionComponents();
         RegisterItemComponents();
-        root = std::filesystem::temp_directory_path() / ("arena-items-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root / "scene");
-        std::filesystem::create_directories(root / "templates" / "items");
         Write("templates/items/stone.json", R"({ "name": "Stone", "components": [
             { "type": "StuffObject", "canThrow": true, "throwMode": "raycast", "rotationMode": "ray_direction",
               "camOffset": [0, -1, 0], "force": 14, "useRateLimit": true, "rateTimer": 0.5, "destroyEffect": "Stone/Mark",
@@ -42,23 +40,13 @@ protected:
           "children": [ { "name": "Mark", "position": [0, 0.5, 0] } ] })");
         Write("templates/items/bare.json", R"({ "name": "Bare", "components": [ { "type": "SphereCollider" } ] })");
     }
-    void TearDown() override {
-        StuffHandler::instance = nullptr;
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { StuffHandler::instance = nullptr; }
 
-    void Write(const std::string &file, const std::string &text) { std::ofstream(root / file) << text; }
-    bool Load(const std::string &objects) {
-        Write("scene/test.json", R"({ "objects": [ )" + objects + " ] }");
-        return SceneLoader(root).Load(world.scene(), "test", faults);
-    }
-    std::string Joined() const {
-        std::string s;
-        for (const LoadFault &f : faults) s += f.ToString() + "\n";
-        return s;
-    }
+    void Write(const std::string &file, const std::string &text) { data.Write(file, text); }
+    bool Load(const std::string &objects) { return data.Load(world.scene(), objects, faults); }
+    std::string Joined() const { return ScratchData::Joined(faults); }
 
-    std::filesystem::path root;
+    ScratchData data{"items"};
     TestScene world;
     LoadFaults faults;
 };

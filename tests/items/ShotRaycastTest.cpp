@@ -17,6 +17,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiTree.h"
 #include "support/ArenaGame.h"
+#include "support/ScratchData.h"
 
 #include <gtest/gtest.h>
 
@@ -335,10 +336,6 @@ protected:
         RegisterUiComponents();
         RegisterInteractionComponents();
         RegisterItemComponents();
-        root = std::filesystem::temp_directory_path() / ("arena-guns-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root / "scene");
-        std::filesystem::create_directories(root / "templates" / "ui");
-        std::filesystem::create_directories(root / "templates" / "fx");
         Write("templates/ui/mag.json", R"({ "name": "Mag", "components": [ { "type": "RectTransform" } ],
             "children": [ { "name": "Bar", "components": [ { "type": "RectTransform" }, { "type": "ProgressBarWidget" } ],
               "children": [ { "name": "Fill", "components": [ { "type": "RectTransform" },
@@ -346,19 +343,11 @@ protected:
         Write("templates/ui/plain.json", R"({ "name": "Plain", "components": [ { "type": "RectTransform" } ] })");
         Write("templates/fx/flash.json", R"({ "name": "Flash", "components": [ { "type": "ParticleSystem", "loop": false } ] })");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string &file, const std::string &text) { std::ofstream(root / file) << text; }
-    bool Load(const std::string &gun) {
-        Write("scene/test.json", R"({ "objects": [ )" + gun + " ] }");
-        return SceneLoader(root).Load(world.scene(), "test", faults);
-    }
-    std::string Joined() const {
-        std::string s;
-        for (const LoadFault &f : faults) s += f.ToString() + "\n";
-        return s;
-    }
+    void Write(const std::string &file, const std::string &text) { data.Write(file, text); }
+    bool Load(const std::string &gun) { return data.Load(world.scene(), gun, faults); }
+    std::string Joined() const { return ScratchData::Joined(faults); }
 
-    std::filesystem::path root;
+    ScratchData data{"guns"};
     TestScene world;
     LoadFaults faults;
 };
