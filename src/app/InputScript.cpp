@@ -99,6 +99,11 @@ bool InputScript::Parse(const std::string &text, InputScript &out, std::string &
                         step.args.push_back(std::move(value));
                     }
                 }
+                if (s.contains("on")) {
+                    if (!s["on"].is_string() || s["on"].get<std::string>().empty())
+                        return fail("\"on\" names the object to call, like \"/Dummy/Reactions\"");
+                    step.on = s["on"].get<std::string>();
+                }
                 break;
             }
             default:
@@ -108,6 +113,7 @@ bool InputScript::Parse(const std::string &text, InputScript &out, std::string &
                 break;
         }
         if (s.contains("args") && step.kind != ScriptStep::Kind::Call) return fail("\"args\" belongs to a \"call\" step");
+        if (s.contains("on") && step.kind != ScriptStep::Kind::Call) return fail("\"on\" belongs to a \"call\" step");
         out.steps.push_back(std::move(step));
     }
     std::stable_sort(out.steps.begin(), out.steps.end(), [](const ScriptStep &a, const ScriptStep &b) { return a.at < b.at; });

@@ -20,6 +20,7 @@ struct ScriptStep {
     Vector2 point;           // tap/down/move/up: reference px, origin bottom left
     std::string text;        // click path, tapObject path, key name, call target "Type.Method", file, item name
     std::vector<Value> args; // call arguments
+    std::string on;          // call: the object whose component is called (empty = the first active one)
     nlohmann::json expect;   // expect: the fields to compare
 };
 

@@ -47,13 +47,26 @@ Vector2 ToScreen(Vector2 reference) {
 
 }  // namespace
 
-bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value> &args, std::string &reason) {
+bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value> &args, std::string &reason,
+                const std::string &on) {
     std::string typeName, methodName;
     if (!SplitTarget(target, typeName, methodName)) return reason = "\"" + target + "\" is not Type.Method", false;
     const TypeDescriptor *type = ComponentRegistry::Find(typeName);
     if (!type) return reason = "unknown component type \"" + typeName + "\"", false;
-    Component *c = FirstActiveOfType(scene, *type);
-    if (!c) return reason = "no active " + typeName + " in the scene", false;
+    Component *c = nullptr;
+    if (on.empty()) {
+        c = FirstActiveOfType(scene, *type);
+        if (!c) return reason = "no active " + typeName + " in the scene", false;
+    } else {
+        SceneObject *object = scene.Find(on);
+        if (!object) return reason = "no active object \"" + on + "\"", false;
+        for (const auto &candidate : object->components())
+            if (type->isInstance && type->isInstance(*candidate)) {
+                c = candidate.get();
+                break;
+            }
+        if (!c) return reason = "\"" + on + "\" has no " + typeName, false;
+    }
     const MethodInfo *m = c->type().FindMethod(methodName);
     if (!m) return reason = typeName + " has no method \"" + methodName + "\" scripts can call", false;
     bool ok = false;
@@ -147,7 +160,7 @@ ScriptRunner::Outcome ScriptRunner::Run(Scene &scene, const ScriptStep &s, std::
             if (!m_hooks.select(scene, s.text, message)) return Outcome::Error;
             return Outcome::Continue;
         case K::Call:
-            if (!CallMethod(scene, s.text, s.args, message)) return Outcome::Error;
+            if (!CallMethod(scene, s.text, s.args, message, s.on)) return Outcome::Error;
             return Outcome::Continue;
         case K::Screenshot:
             // A screenshot that cannot be written is reported; the run goes on.

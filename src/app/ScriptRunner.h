@@ -50,6 +50,7 @@ private:
 };
 
 /// Calls `Type.Method` with `args` on the first active component of that type; false with a reason.
-bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value> &args, std::string &reason);
+bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value> &args, std::string &reason,
+                const std::string &on = {});
 
 }  // namespace arena

@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "game/ArenaBounds.h"
+#include "game/CameraFit.h"
 #include "game/CameraFollow.h"
 #include "game/GameManager.h"
 #include "game/ModeToggle.h"
@@ -25,6 +27,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UICurrencyIconEffect>();
     ComponentRegistry::Register<UISplatEffect>();
     ComponentRegistry::Register<CameraFollow>();
+    ComponentRegistry::Register<CameraFit>();
+    ComponentRegistry::Register<ArenaBounds>();
     ComponentRegistry::Register<ProgressBar>();
     ComponentRegistry::Register<ReturnHome>();
 }

@@ -85,11 +85,20 @@ protected:
         a.RunFrames(1);
     }
     /// Seizes the spine and drags it `steps` frames up the screen by `pxPerFrame`; returns where the finger is.
+    /// Screen px per metre at the dummy. The drags below were measured at 170 (the camera's first
+    /// framing); Scaled keeps them the same distances in the world whatever the camera's framing.
+    float PxPerMetre() {
+        const Vector3 spine = Part("Spine").worldCenterOfMass();
+        return camera->WorldToScreenPoint(spine + Vector3(0.0f, 1.0f, 0.0f)).y - camera->WorldToScreenPoint(spine).y;
+    }
+    float Scaled(float px) { return px * PxPerMetre() / 170.0f; }
+
     Vector2 LiftSpine(int steps, float pxPerFrame) {
         Vector2 at = OnScreen(Part("Spine"));
+        const float step = Scaled(pxPerFrame);
         Down(at);
         for (int i = 0; i < steps; ++i) {
-            at.y += pxPerFrame;
+            at.y += step;
             MoveTo(at);
         }
         return at;
@@ -253,7 +262,8 @@ TEST_F(GrabArena, TheGrabPointFollowsTheFingerAcrossTheDragPlane) {
     Down(at);
     ASSERT_TRUE(grab().isGrabbed);
     const Plane plane = grab().objPlane;
-    const Vector2 path[] = {{980.0f, 640.0f}, {1040.0f, 700.0f}, {900.0f, 760.0f}, {860.0f, 700.0f}};
+    const Vector2 path[] = {{at.x + Scaled(20.0f), at.y + Scaled(110.0f)}, {at.x + Scaled(80.0f), at.y + Scaled(170.0f)},
+                            {at.x - Scaled(60.0f), at.y + Scaled(230.0f)}, {at.x - Scaled(100.0f), at.y + Scaled(170.0f)}};
     for (const Vector2 &p : path) {
         MoveTo(p);
         const Vector3 point = grab().grabPoint->transform().position();

@@ -6,6 +6,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/LayerCollision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -21,6 +22,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<FixedJoint>();
     ComponentRegistry::Register<HingeJoint>();
     ComponentRegistry::Register<ConfigurableJoint>();
+    ComponentRegistry::Register<LayerCollision>();
 }
 
 }  // namespace arena

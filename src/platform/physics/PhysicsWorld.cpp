@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactReporter.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/LayerCollisionFilter.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/RigidBody.h"
 
@@ -62,7 +63,8 @@ PhysicsWorld::PhysicsWorld(Scene &scene)
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                         m_config.get())),
       m_reporter(std::make_unique<ContactReporter>(*m_dispatcher)),
-      m_queries(std::make_unique<PhysicsQueries>(*this)) {
+      m_queries(std::make_unique<PhysicsQueries>(*this)),
+      m_layerFilter(std::make_unique<LayerCollisionFilter>()) {
     m_world->setGravity(BulletMath::ToBt(m_gravity));
 }
 
@@ -107,6 +109,33 @@ void PhysicsWorld::SetGravity(const Vector3 &g) {
     m_world->setGravity(BulletMath::ToBt(g));
     for (RigidBody *b : m_writeOrder)
         if (b->useGravity) b->m_body->setGravity(BulletMath::ToBt(g));
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !m_layerFilter->Meets(a, b); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    LayerMask meets{0};
+    for (int other = 0; other < 32; ++other)
+        if (other == b ? !ignore : m_layerFilter->Meets(a, other)) meets.value |= 1u << other;
+    SetLayerCollisionMask(a, meets);
+}
+
+void PhysicsWorld::SetLayerCollisionMask(int layer, LayerMask meets) {
+    if (layer < 0 || layer > 31) return;
+    bool changed = false;
+    for (int other = 0; other < 32; ++other) {
+        const bool meet = meets.Contains(other);
+        if (m_layerFilter->Meets(layer, other) == meet) continue;
+        m_layerFilter->Ignore(layer, other, !meet);
+        changed = true;
+    }
+    if (!changed) return;
+    m_world->getPairCache()->setOverlapFilterCallback(m_layerFilter->Filters() ? m_layerFilter.get() : nullptr);
+    // Pairs already found were let in by the old rule: every proxy is found again under the new one.
+    btCollisionObjectArray &objects = m_world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->getBroadphaseHandle()) m_world->refreshBroadphaseProxy(objects[i]);
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -262,6 +291,7 @@ void PhysicsWorld::CreateBody(RigidBody &b) {
     rb->setUserPointer(&b);
     rb->setUserIndex(kBodyObject);
     rb->setUserIndex2(static_cast<int>(b.m_id));
+    rb->setUserIndex3(b.gameObject().layer);  // the layer filter reads it
     const btTransform pose = BulletMath::ToBt(t.position(), t.rotation());
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
@@ -429,6 +459,7 @@ void PhysicsWorld::MakeStaticObject(Collider &c) {
     o->setUserPointer(&c);
     o->setUserIndex(kColliderObject);
     o->setUserIndex2(static_cast<int>(c.m_id));
+    o->setUserIndex3(c.gameObject().layer);
     if (c.isTrigger) {
         o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         m_world->addCollisionObject(o, btBroadphaseProxy::SensorTrigger, 0);  // pairs with nothing; queries find it

@@ -24,6 +24,7 @@ namespace arena {
 
 class Collider;
 class ContactReporter;
+class LayerCollisionFilter;
 class Joint;
 class PhysicsQueries;
 class RigidBody;
@@ -55,6 +56,13 @@ public:
 
     Vector3 gravity() const { return m_gravity; }
     void SetGravity(const Vector3 &g);
+
+    /// Layers a and b stop meeting (or meet again): bodies and static colliders on them pass through
+    /// each other without contacts or reports. Queries still see both. Every pair meets by default.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    /// Sets at once which layers `layer` meets.
+    void SetLayerCollisionMask(int layer, LayerMask meets);
 
     // Queries.
     /// The nearest hit along the ray within maxDistance.
@@ -135,6 +143,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<ContactReporter> m_reporter;
     std::unique_ptr<PhysicsQueries> m_queries;
+    std::unique_ptr<LayerCollisionFilter> m_layerFilter;
 
     std::vector<RigidBody *> m_bodies;     // registered (simulated once flushed)
     std::vector<Collider *> m_colliders;   // registered

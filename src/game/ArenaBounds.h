@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Template.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+#include <vector>
+
+namespace arena {
+
+class Character;
+class SceneObject;
+
+/// The last line behind the fences: whatever still gets out of the arena is brought back or cleared.
+/// - The dummy, once its hips or its model leave `dummyBox` (past the fences, under the ground), comes
+///   back to its walk target at rest, standing, with `recoverEffect` where it reappears.
+/// - Thrown and dropped items (roots carrying item settings) that leave `arenaBox` are removed.
+/// - `props` that leave `arenaBox` go back to where they stood at the start, at rest.
+class ArenaBounds : public Component {
+public:
+    Vector3 dummyBoxCenter{0.0f, 2.0f, 0.75f};
+    Vector3 dummyBoxSize{6.0f, 6.0f, 7.5f};
+    Vector3 arenaBoxCenter{0.0f, 4.0f, 0.5f};
+    Vector3 arenaBoxSize{15.5f, 12.0f, 19.0f};
+    std::vector<Ref<SceneObject>> props;
+    Template recoverEffect;
+    int dummyRecoveries = 0;  // how often the dummy was brought back (the dump shows it)
+
+    static bool Inside(const Vector3 &p, const Vector3 &center, const Vector3 &size);
+    /// Whether the dummy is where it may be; false without a dummy.
+    bool DummyInside(const Character &dummy) const;
+    void RecoverDummy(Character &dummy);
+    void RecoverSceneDummy();  // the scene's dummy, for scripts and bindings
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(TypeInfo<ArenaBounds> &t);
+
+private:
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Pose> m_propPoses;  // one per prop, as it stood at the start
+    int m_snapFrames = 0;           // frames the puppet stays kinematic after a recovery
+    int m_modeBefore = 0;           // the puppet's mode before it
+
+    void CheckItems();
+    void CheckProps();
+};
+
+}  // namespace arena
