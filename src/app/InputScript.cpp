@@ -63,7 +63,7 @@ bool InputScript::Parse(const std::string &text, InputScript &out, std::string &
         step.at = s["at"].get<double>();
         const Kinds *kind = nullptr;
         for (auto it = s.begin(); it != s.end(); ++it) {
-            if (it.key() == "at" || it.key() == "args") continue;
+            if (it.key() == "at" || it.key() == "args" || it.key() == "on") continue;
             const Kinds *k = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kinds &c) { return it.key() == c.name; });
             if (k == std::end(kKinds)) return fail("unknown step kind \"" + it.key() + "\"");
             if (kind) return fail("one action per step (\"" + std::string(kind->name) + "\" and \"" + it.key() + "\")");
