@@ -32,6 +32,7 @@ KeyCode FromSdl(SDL_Keycode k) {
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back key
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_BACKSPACE: return KeyCode::Backspace;

@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/math/Quaternion.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kThrowSpeed = 11.0f;  // m/s toward where the camera was at the throw
 constexpr int kRageLayer = 4;
+constexpr float kHudGraceSeconds = 0.25f;  // a rage not playing this long gives the HUD back
 
 }  // namespace
 
@@ -40,6 +42,39 @@ void RageBehaviour::OnDestroy() {
     if (PuppetBehaviour *behaviour = m_balanceSource.Get()) behaviour->onRegainBalance.RemoveListener(m_regainListener);
 }
 
+bool RageBehaviour::RageAnimationPlaying() const {
+    const Character *c = character.Get();
+    const Animator *a = c ? c->animator.Get() : nullptr;
+    if (!a || kRageLayer >= a->layerCount()) return false;
+    return a->GetCurrentStateInfo(kRageLayer).IsName("RageBegin") || a->GetNextStateInfo(kRageLayer).IsName("RageBegin");
+}
+
+void RageBehaviour::GiveHudBack() {
+    m_hidHud = false;
+    m_stalledSeconds = 0.0f;
+    if (GameManager *game = GameManager::instance; game && game->state == GameState::play) game->ShowHideGUI(true);
+}
+
+void RageBehaviour::Update() {
+    if (!m_hidHud) return;
+    // The rage hid the HUD. Knocked over mid-rage, the dummy waits to stand before it rages again,
+    // and a player who keeps hitting it would never see the HUD again: it comes back as soon as the
+    // rage stops playing, and goes again when the rage really starts over.
+    const Character *c = character.Get();
+    const bool playing = isRaged && c && c->PuppetStateValue() == static_cast<int>(PuppetBehaviour::State::Normal) &&
+                         RageAnimationPlaying();
+    if (playing) {
+        m_stalledSeconds = 0.0f;
+        return;
+    }
+    m_stalledSeconds += Time::deltaTime;
+    if (m_stalledSeconds >= kHudGraceSeconds || !isRaged) GiveHudBack();
+}
+
+void RageBehaviour::OnDisable() {
+    if (m_hidHud) GiveHudBack();
+}
+
 void RageBehaviour::RageInit() {
     isRaged = true;
     OnRageBegin.Invoke();
@@ -47,7 +82,11 @@ void RageBehaviour::RageInit() {
     if (!c) return;
     c->pointToTarget = false;
     if (c->PuppetStateValue() != static_cast<int>(PuppetBehaviour::State::Normal)) return;
-    if (GameManager *game = GameManager::instance) game->ShowHideGUI(false);
+    if (GameManager *game = GameManager::instance) {
+        game->ShowHideGUI(false);
+        m_hidHud = true;
+        m_stalledSeconds = 0.0f;
+    }
     c->canWalk = false;
     if (Puppet *puppet = c->puppetController()) puppet->mode = Puppet::Mode::Kinematic;
     Transform *model = c->CharacterModel.Get();
@@ -68,6 +107,7 @@ void RageBehaviour::AnimationMessage(const std::string &msg) {
     Transform *model = c ? c->CharacterModel.Get() : nullptr;
     if (msg == "ThrowFinish") {
         isRaged = false;
+        m_hidHud = false;  // the scene's finish listeners show it
         if (c) {
             if (Puppet *puppet = c->puppetController()) puppet->mode = Puppet::Mode::Active;
             c->canWalk = true;

@@ -39,6 +39,8 @@ public:
     void ObjectOnTarget(SceneObject *obj);
 
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     static void Describe(TypeInfo<RageBehaviour> &t);
@@ -46,6 +48,11 @@ public:
 private:
     Ref<PuppetBehaviour> m_balanceSource;  // whose regain-balance event is joined
     unsigned m_regainListener = 0;
+    bool m_hidHud = false;        // this rage hid the in-game HUD and owes it back
+    float m_stalledSeconds = 0.0f; // how long that rage has not been playing
+
+    bool RageAnimationPlaying() const;
+    void GiveHudBack();
 };
 
 }  // namespace arena

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/Paintable.h"
 #include "platform/graphics/Camera.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr const char *kGameUi = "GameUI";
 constexpr const char *kMenuUi = "MenuUI";
+constexpr const char *kPauseControl = "PauseControl";
 constexpr const char *kGameEndUi = "GameEndUI";
 constexpr const char *kStageText = "阶段 ";
 
@@ -115,9 +117,23 @@ void GameManager::SetMagic(float value) {
 }
 
 void GameManager::Update() {
+    BackKey();
+    // Whatever hid the HUD for a moment (a rage), the way out of play stays on screen.
+    if (state == GameState::play)
+        if (UiPanels *panels = Panels(); panels && panels->FindElement(kPauseControl, kGameUi) &&
+                                         !panels->IsVisible(kPauseControl, kGameUi))
+            ShowUi(kPauseControl, kGameUi);
     if (!regenerateMagic || magic >= 1.0f) return;
     SetMagic(magic + Time::deltaTime * magicRegenerationRate);
     if (magic >= 1.0f) SetMagic(1.0f);
+}
+
+void GameManager::BackKey() {
+    // Escape on a desktop, the back key on a phone: pause in play, resume from the pause menu.
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    UiPanels *panels = Panels();
+    if (state == GameState::play) ShowPauseMenu(true);
+    else if (state == GameState::pause && panels && panels->IsVisible("PauseMenu", kMenuUi)) ShowPauseMenu(false);
 }
 
 void GameManager::UpdateCurrencyLabels() { currency.UpdateCurrencyLabels(guiCoins.Get(), guiGems.Get()); }
@@ -282,6 +298,11 @@ void GameManager::ShowHideGUI(bool show) {
     for (const char *panel : {"PanelBottom", "PanelLeft", "PanelRight", "PanelTop"}) {
         if (show) ShowUi(panel, kGameUi);
         else HideUi(panel, kGameUi);
+    }
+    // The pause control goes with the HUD only when play ends; a rage in play leaves it.
+    if (UiPanels *panels = Panels(); panels && panels->FindElement(kPauseControl, kGameUi)) {
+        if (show) ShowUi(kPauseControl, kGameUi);
+        else if (state != GameState::play) HideUi(kPauseControl, kGameUi);
     }
     if (show) OnShowGUI.Invoke();
     else OnHideGUI.Invoke();

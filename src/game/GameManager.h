@@ -113,6 +113,7 @@ public:
     static void Describe(TypeInfo<GameManager> &t);
 
 private:
+    void BackKey();
     static int ShuffleIndex(int n);  // uniform in 0..n-1
     UiPanels *Panels();
     void ShowUi(const char *name, const char *category);
