@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps configure play test bench check asan clean
+.PHONY: all build deps configure play test bench check fuzz asan clean
 
 all: build
 
@@ -32,6 +32,12 @@ bench: build
 
 check: build
 	./$(BUILD)/dummy-arena --check
+
+# Seeded mutations of the data folder, stored settings and input scripts, each run through the loader in a child.
+CASES ?= 10000
+SEED  ?= 1
+fuzz: build
+	./$(BUILD)/data_fuzz --cases $(CASES) --seed $(SEED) --jobs $(JOBS) --data data --scripts tests/e2e/scripts
 
 asan:
 	$(MAKE) test PRESET=asan

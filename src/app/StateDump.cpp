@@ -55,7 +55,9 @@ bool StateDump::Write(const std::filesystem::path &file, const nlohmann::json &d
         error = "cannot write " + file.string();
         return false;
     }
-    out << dump.dump(2) << "\n";
+    // Text in the dump comes from scene data and game code; a malformed byte shows as U+FFFD
+    // rather than throwing away the whole dump.
+    out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.flush();
     if (!out) {
         error = "writing " + file.string() + " failed";

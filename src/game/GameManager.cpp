@@ -141,8 +141,14 @@ void GameManager::UpdateCurrencyLabels() { currency.UpdateCurrencyLabels(guiCoin
 // ---- stage flow ----
 
 void GameManager::StartGame(int stage) {
-    currentStage = stage;
     const int count = static_cast<int>(stages.size());
+    // A button's data or a script names the stage; one outside the list would be read past its end on the win.
+    if (stage < 0 || stage >= count) {
+        Log::Error(DescribeForLog() + ": StartGame(" + std::to_string(stage) + ") refused; the stages are 0.." +
+                   std::to_string(count - 1));
+        return;
+    }
+    currentStage = stage;
     if (POPUPMessagesManager *popups = POPUPMessagesManager::instance) {
         if (SceneObject *popup = popups->ShowPopupMessage("Stage", panel_type::in_game, Vector3::zero)) {
             int shown = currentStage + 1;
@@ -170,9 +176,8 @@ void GameManager::RetryStage() {
 
 void GameManager::PlayNextStage() {
     isRetry = false;
-    currentStage += 1;
-    if (currentStage >= static_cast<int>(stages.size())) currentStage = static_cast<int>(stages.size()) - 1;
-    StartGame(currentStage);
+    const int last = static_cast<int>(stages.size()) - 1;
+    StartGame(currentStage < last ? currentStage + 1 : last);
 }
 
 void GameManager::GoToMenu() {
@@ -314,6 +319,11 @@ void GameManager::StuffMenuCurrency() {
 }
 
 void GameManager::ChangeMode(int modeId) {
+    if (modeId < static_cast<int>(modes::normal) || modeId > static_cast<int>(modes::target)) {
+        Log::Error(DescribeForLog() + ": ChangeMode(" + std::to_string(modeId) +
+                   ") refused; a mode is 0 normal, 1 grab, 2 drop, 3 place or 4 target");
+        return;
+    }
     Mode = static_cast<modes>(modeId);
     if (Character *dummy = mCharacter.Get()) dummy->pointToTarget = Mode == modes::target;
 }
@@ -416,6 +426,8 @@ void GameManager::Describe(TypeInfo<GameManager> &t) {
                 ctx.Fault("stages", "the game needs at least one stage");
                 return;
             }
+            if (self.currentStage < 0 || self.currentStage >= static_cast<int>(self.stages.size()))
+                ctx.Fault("currentStage", "must name one of the stages, 0.." + std::to_string(self.stages.size() - 1));
             for (size_t i = 0; i < self.stages.size(); ++i) {
                 const std::string field = "stages[" + std::to_string(i) + "]";
                 const Stage &stage = self.stages[i];

@@ -36,10 +36,13 @@ bool Contains(const std::string &glyphs, unsigned c) {
     return false;
 }
 
-void AddStrings(const nlohmann::json &j, std::string &glyphs) {
+// The loader refuses files nested deeper than this, so nothing below it can reach the screen.
+constexpr int kMaxNesting = 256;
+
+void AddStrings(const nlohmann::json &j, std::string &glyphs, int depth = 0) {
     if (j.is_string()) FontGlyphs::Add(j.get_ref<const std::string &>(), glyphs);
-    else if (j.is_array() || j.is_object())
-        for (const auto &v : j) AddStrings(v, glyphs);
+    else if ((j.is_array() || j.is_object()) && depth < kMaxNesting)
+        for (const auto &v : j) AddStrings(v, glyphs, depth + 1);
 }
 
 void AddTexts(const Transform &t, std::string &glyphs) {
@@ -77,7 +80,8 @@ int FontGlyphs::Add(std::string_view utf8, std::string &glyphs) {
 void FontGlyphs::AddFromData(const std::filesystem::path &assets, std::string &glyphs) {
     std::error_code ec;
     for (std::filesystem::recursive_directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::error_code kind;
+        if (it->path().extension() != ".json" || !it->is_regular_file(kind)) continue;
         std::ifstream in(it->path(), std::ios::binary);
         const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
         if (!j.is_discarded()) AddStrings(j, glyphs);

@@ -85,5 +85,43 @@ TEST(InputScript, ExpectationsCompareWhatTheyName) {
     }
 }
 
+// Numbers a step cannot carry soundly are refused when the script is read, not met mid-run.
+TEST(InputScript, RefusesNumbersThatWouldWrapOverflowOrNeverEnd) {
+    const char *refused[] = {
+        R"({ "steps": [ { "at": 1, "call": "GameManager.StartGame", "args": [2147483648] } ] })",
+        R"({ "steps": [ { "at": 1, "call": "GameManager.StartGame", "args": [-2147483649] } ] })",
+        R"({ "steps": [ { "at": 1, "call": "GameManager.SetMagic", "args": [1e308] } ] })",
+        R"({ "steps": [ { "at": 1, "call": "MoveObject.MoveToTarget", "args": [[0, 1e39, 0], 1] } ] })",
+        R"({ "steps": [ { "at": 1, "tap": [1e308, 0] } ] })",
+        R"({ "steps": [ { "at": 1e12, "tap": [1, 0] } ] })",
+    };
+    for (const char *text : refused) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(text, script, error)) << text;
+        EXPECT_NE(error.find("step 0"), std::string::npos) << error;
+    }
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(R"({ "steps": [ { "at": 1, "call": "GameManager.StartGame", "args": [2147483647] } ] })",
+                                   script, error))
+        << "the largest int still reaches the method, which refuses it itself";
+}
+
+TEST(InputScript, AnOddExpectationIsAMismatchOrAFaultNeverAThrow) {
+    std::string deep = "1";
+    for (int i = 0; i < 100; ++i) deep = "{ \"a\": " + deep + " }";
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(R"({ "steps": [ { "at": 1, "expect": )" + deep + " } ] }", script, error));
+    EXPECT_NE(error.find("deeper"), std::string::npos) << error;
+
+    std::string diff;
+    const nlohmann::json state = {{"coins", 5}, {"label", std::string("a\xffz")}};
+    EXPECT_NO_THROW(EXPECT_FALSE(MatchExpectation(state, {{"coins", {{"min", "x"}}}}, diff)));
+    EXPECT_NO_THROW(EXPECT_FALSE(MatchExpectation(state, {{"label", "b"}}, diff)));
+    EXPECT_NE(diff.find("label"), std::string::npos) << diff;
+}
+
 }  // namespace
 }  // namespace arena

@@ -1,12 +1,11 @@
 #include "platform/anim/ClipLibrary.h"
 
+#include "platform/data/DataFiles.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TemplateLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
 namespace arena {
@@ -27,12 +26,13 @@ enum class ReadResult { Ok, Missing, Broken };
 
 // Faults name files the way scene faults do: relative to the folder that holds data/.
 std::string RelativeName(const std::filesystem::path &file, const std::filesystem::path &assets) {
-    return file.lexically_relative(assets.parent_path()).generic_string();
+    return DataFiles::NameOf(file, assets);
 }
 
 ReadResult Read(const std::filesystem::path &assets, const std::filesystem::path &file, const std::string &name,
                 LoadFaults &faults, AnimationClipHandle &out) {
-    const std::string key = std::filesystem::absolute(file).lexically_normal().string();
+    std::error_code ec;
+    const std::string key = std::filesystem::absolute(file, ec).lexically_normal().string();
     Cache &cache = TheCache();
     {
         std::lock_guard lock(cache.mutex);
@@ -40,16 +40,19 @@ ReadResult Read(const std::filesystem::path &assets, const std::filesystem::path
         if (it != cache.clips.end())
             if ((out = it->second.lock())) return ReadResult::Ok;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ReadResult::Missing;
-    std::stringstream text;
-    text << in.rdbuf();
-
     const std::string rel = RelativeName(file, assets);
+    std::string text, why;
+    switch (DataFiles::Read(file, text, why)) {
+        case DataFiles::Status::Ok: break;
+        case DataFiles::Status::Missing: return ReadResult::Missing;
+        case DataFiles::Status::Unreadable:
+            faults.push_back({rel, 0, 0, "", "", "", "cannot read the clip: " + why});
+            return ReadResult::Broken;
+    }
     JsonDocument doc;
     std::string error;
     TextPosition at;
-    if (!doc.Parse(text.str(), error, at)) {
+    if (!doc.Parse(text, error, at)) {
         faults.push_back({rel, at.line, at.column, "", "", "", error});
         return ReadResult::Broken;
     }
@@ -124,15 +127,11 @@ LoadFaults ClipLibrary::ValidateAll(const std::filesystem::path &assets) {
     LoadFaults faults;
     std::vector<std::string> names;
     const std::filesystem::path root = assets / "anim";
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") {
-            std::filesystem::path rel = it->path().lexically_relative(root);
-            rel.replace_extension();
-            names.push_back(rel.generic_string());
-        }
-    std::sort(names.begin(), names.end());
+    for (const std::filesystem::path &file : DataFiles::List(root, ".json")) {
+        std::filesystem::path rel = file.lexically_relative(root);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
     for (const std::string &name : names) Load(assets, name, faults);
     return faults;
 }

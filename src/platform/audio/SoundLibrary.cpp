@@ -3,11 +3,10 @@
 #include "platform/audio/SoundRecipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/WavReader.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/JsonDocument.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -27,30 +26,31 @@ Cache &TheCache() {
     return cache;
 }
 
-bool ReadFile(const std::filesystem::path &file, std::vector<std::uint8_t> &out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 // As fault lines name files: "data/sounds/hits/thud.json".
 std::string Relative(const std::filesystem::path &file, const std::filesystem::path &assets) {
-    return file.lexically_relative(assets.parent_path()).generic_string();
+    return DataFiles::NameOf(file, assets);
+}
+
+bool ReadFile(const std::filesystem::path &file, const std::filesystem::path &assets, std::string &out,
+              std::string &error) {
+    std::string why;
+    switch (DataFiles::Read(file, out, why)) {
+        case DataFiles::Status::Ok: return true;
+        case DataFiles::Status::Missing: error = "cannot read " + Relative(file, assets) + ": no such file"; break;
+        case DataFiles::Status::Unreadable: error = "cannot read " + Relative(file, assets) + ": " + why; break;
+    }
+    return false;
 }
 
 AudioClipHandle LoadRecipe(const std::filesystem::path &file, const std::filesystem::path &assets,
                            const std::string &name, std::string &error, LoadFaults &faults) {
-    std::vector<std::uint8_t> bytes;
+    std::string text;
     const std::string rel = Relative(file, assets);
-    if (!ReadFile(file, bytes)) {
-        error = "cannot read " + rel;
-        return nullptr;
-    }
+    if (!ReadFile(file, assets, text, error)) return nullptr;
     JsonDocument doc;
     std::string parseError;
     TextPosition at;
-    if (!doc.Parse(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), parseError, at)) {
+    if (!doc.Parse(text, parseError, at)) {
         faults.push_back({rel, at.line, at.column, "", "", "", parseError});
         error = "sound \"" + name + "\" is not valid JSON (" + rel + ")";
         return nullptr;
@@ -65,12 +65,10 @@ AudioClipHandle LoadRecipe(const std::filesystem::path &file, const std::filesys
 
 AudioClipHandle LoadWav(const std::filesystem::path &file, const std::filesystem::path &assets,
                         const std::string &name, std::string &error) {
-    std::vector<std::uint8_t> bytes;
+    std::string text;
     const std::string rel = Relative(file, assets);
-    if (!ReadFile(file, bytes)) {
-        error = "cannot read " + rel;
-        return nullptr;
-    }
+    if (!ReadFile(file, assets, text, error)) return nullptr;
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     std::string why;
     AudioClipHandle clip = WavReader::Decode(bytes, name, why);
     if (!clip) error = rel + ": " + why;
@@ -107,11 +105,18 @@ AudioClipHandle SoundLibrary::Load(const std::filesystem::path &assets, const st
         error = "write the sound name without its extension (\"" + name.substr(0, name.rfind('.')) + "\")";
         return nullptr;
     }
-    std::error_code ec;
-    const bool haveRecipe = std::filesystem::is_regular_file(recipe, ec);
-    const bool haveWav = std::filesystem::is_regular_file(wav, ec);
+    // Something that is there but unreadable (a link that loops, a name too long) is not "not found".
+    std::string recipeWhy, wavWhy;
+    const DataFiles::Status recipeStatus = DataFiles::Probe(recipe, recipeWhy);
+    const DataFiles::Status wavStatus = DataFiles::Probe(wav, wavWhy);
+    const bool haveRecipe = recipeStatus == DataFiles::Status::Ok;
+    const bool haveWav = wavStatus == DataFiles::Status::Ok;
     AudioClipHandle clip;
-    if (haveRecipe && haveWav) {
+    if (recipeStatus == DataFiles::Status::Unreadable) {
+        error = "cannot read " + Relative(recipe, assets) + ": " + recipeWhy;
+    } else if (wavStatus == DataFiles::Status::Unreadable) {
+        error = "cannot read " + Relative(wav, assets) + ": " + wavWhy;
+    } else if (haveRecipe && haveWav) {
         error = "sound \"" + name + "\" is both " + Relative(recipe, assets) + " and " + Relative(wav, assets) +
                 "; keep one";
     } else if (haveRecipe) {
@@ -130,13 +135,14 @@ LoadFaults SoundLibrary::ValidateAll(const std::filesystem::path &assets) {
     const std::filesystem::path folder = assets / "sounds";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return faults;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file()) continue;
-        const std::filesystem::path &file = entry.path();
-        if (file.extension() != ".json" && file.extension() != ".wav") continue;
+    std::vector<std::filesystem::path> files = DataFiles::List(folder, ".json");
+    for (std::filesystem::path &wav : DataFiles::List(folder, ".wav")) {
         // A name with both files is reported once, through its recipe.
-        if (file.extension() == ".wav" && std::filesystem::exists(std::filesystem::path(file).replace_extension(".json"), ec))
-            continue;
+        std::string ignored;
+        if (DataFiles::Probe(std::filesystem::path(wav).replace_extension(".json"), ignored) == DataFiles::Status::Missing)
+            files.push_back(std::move(wav));
+    }
+    for (const std::filesystem::path &file : files) {
         std::filesystem::path rel = file.lexically_relative(folder);
         rel.replace_extension();
         std::string error;

@@ -44,7 +44,9 @@ bool ConvertValue(const Value &in, bool &out) {
 
 bool ConvertValue(const Value &in, int &out) {
     if (auto *i = std::get_if<int>(&in)) return out = *i, true;
-    if (auto *f = std::get_if<float>(&in); f && std::floor(*f) == *f) return out = static_cast<int>(*f), true;
+    // Whole floats within 32 bits only: converting 3e9 or infinity to int is undefined.
+    if (auto *f = std::get_if<float>(&in); f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+        return out = static_cast<int>(*f), true;
     if (auto *b = std::get_if<bool>(&in)) return out = *b ? 1 : 0, true;
     return false;
 }

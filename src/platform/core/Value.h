@@ -28,6 +28,12 @@ template <class E>
 bool ConvertValue(const Value &in, E &out) {
     int i = 0;
     if (!ConvertValue(in, i)) return false;
+    // An enum with scene-data names takes only the values it names; any other would read past its tables.
+    if constexpr (requires(E *e) { EnumEntries(e); }) {
+        bool named = false;
+        for (const auto &entry : EnumEntries(static_cast<E *>(nullptr))) named |= entry.value == i;
+        if (!named) return false;
+    }
     out = static_cast<E>(i);
     return true;
 }

@@ -3,6 +3,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
 namespace arena::detail {
 
 void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
@@ -30,9 +36,71 @@ bool ReadFloats(const nlohmann::json &value, LoadContext &ctx, float *out, size_
             ctx.Fault("expected a number");
             return false;
         }
+        if (!FitsFloat(value[i].get<double>())) {
+            LoadContext::Scope s(ctx, i);
+            ctx.Fault("the number is too large for the engine (over 3.4e38)");
+            return false;
+        }
         out[i] = value[i].get<float>();
     }
     return true;
+}
+
+bool FitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+namespace {
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+}  // namespace
+
+bool CheckRange(const nlohmann::json &value, const FieldRange &range, LoadContext &ctx) {
+    // The first number out of range, searched through lists (vectors, lists of numbers).
+    const nlohmann::json *bad = nullptr;
+    std::vector<const nlohmann::json *> pending{&value};
+    while (!pending.empty() && !bad) {
+        const nlohmann::json *j = pending.back();
+        pending.pop_back();
+        if (j->is_number()) {
+            const double v = j->get<double>();
+            if (!(v >= range.min && v <= range.max)) bad = j;
+        } else if (j->is_array()) {
+            for (auto it = j->rbegin(); it != j->rend(); ++it) pending.push_back(&*it);
+        }
+    }
+    if (!bad) return true;  // a value of the wrong kind is for the field's own reader to report
+    // Reported on the field as a whole, as the type's own checks report a vector.
+    ctx.Fault(Number(bad->get<double>()) + " is out of range; " + (value.is_array() ? "each number takes " : "the field takes ") +
+              Number(range.min) + " .. " + Number(range.max));
+    return false;
+}
+
+bool ReadInt(const nlohmann::json &value, int &out) {
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) return false;
+        out = static_cast<int>(value.get<std::uint64_t>());
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t v = value.get<std::int64_t>();
+        if (v < kMin || v > kMax) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!(d >= static_cast<double>(kMin) && d <= static_cast<double>(kMax)) || std::floor(d) != d) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
 }
 
 std::string RefPathForDump(const Object *target) {
@@ -85,11 +153,18 @@ Component *FindComponentForRef(SceneObject &object, const std::string &component
 }
 
 static bool JsonToValue(const nlohmann::json &j, Value &out) {
+    auto isFloat = [](const nlohmann::json &e) { return e.is_number() && FitsFloat(e.get<double>()); };
+    int whole = 0;
     if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+    else if (j.is_number_integer()) {
+        // Never wrapped round: 4294967296 must not arrive as stage 0.
+        if (!ReadInt(j, whole)) return false;
+        out = whole;
+    } else if (j.is_number()) {
+        if (!isFloat(j)) return false;
+        out = j.get<float>();
+    } else if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_array() && j.size() == 3 && isFloat(j[0]) && isFloat(j[1]) && isFloat(j[2]))
         out = Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     else return false;
     return true;
@@ -130,7 +205,7 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
                     argRef = a["ref"].get<std::string>();
                     out.arg = Ref<SceneObject>();
                 } else if (!JsonToValue(a, out.arg)) {
-                    ctx.Fault("expected a number, text, true/false, [x, y, z] or { \"ref\": \"path/to/object\" }");
+                    ctx.Fault("expected a number (whole ones within 32 bits), text, true/false, [x, y, z] or { \"ref\": \"path/to/object\" }");
                     ok = false;
                 }
             } else {

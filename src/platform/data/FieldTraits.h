@@ -50,6 +50,12 @@ struct FieldTraits;
 namespace detail {
 void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx);
 bool ReadFloats(const nlohmann::json &value, LoadContext &ctx, float *out, size_t minCount, size_t maxCount);
+/// Whether a number from scene data fits a float: finite, and finite still once narrowed (1e39 is not).
+bool FitsFloat(double value);
+/// Faults every number in `value` (a number, or lists of them) outside `range`; true when all are inside.
+bool CheckRange(const nlohmann::json &value, const FieldRange &range, LoadContext &ctx);
+/// Whether `value` is a whole number within 32 bits (a JSON integer of any size, or a whole float).
+bool ReadInt(const nlohmann::json &value, int &out);
 SceneObject *RefTarget(SceneObject *object);
 std::string RefPathForDump(const Object *target);
 void LoadRefJson(const nlohmann::json &value, LoadContext &ctx, std::string &path, std::string &component);
@@ -74,11 +80,7 @@ template <>
 struct FieldTraits<int> {
     static const char *Kind() { return "int"; }
     static void Load(int &v, const nlohmann::json &j, LoadContext &ctx) {
-        if (j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX)
-            v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-            v = static_cast<int>(j.get<double>());
-        else ctx.Fault("expected a whole number");
+        if (!detail::ReadInt(j, v)) ctx.Fault("expected a whole number within -2147483648..2147483647");
     }
     static void Copy(int &d, const int &s, CopyContext &) { d = s; }
     static void Dump(const int &v, nlohmann::json &out) { out = v; }
@@ -88,8 +90,9 @@ template <>
 struct FieldTraits<float> {
     static const char *Kind() { return "float"; }
     static void Load(float &v, const nlohmann::json &j, LoadContext &ctx) {
-        if (j.is_number()) v = j.get<float>();
-        else ctx.Fault("expected a number");
+        if (!j.is_number()) ctx.Fault("expected a number");
+        else if (!detail::FitsFloat(j.get<double>())) ctx.Fault("the number is too large for the engine (over 3.4e38)");
+        else v = j.get<float>();
     }
     static void Copy(float &d, const float &s, CopyContext &) { d = s; }
     static void Dump(const float &v, nlohmann::json &out) { out = v; }
@@ -111,7 +114,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char *Kind() { return "enum"; }
     static void Load(E &v, const nlohmann::json &j, LoadContext &ctx) {
         if (j.is_number_integer()) {
-            const int n = j.get<int>();
+            int n = 0;
+            if (!detail::ReadInt(j, n)) return ctx.Fault("expected an enum value name or number");
             if constexpr (NamedEnum<E>) {
                 for (const EnumEntry &e : EnumEntries(static_cast<E *>(nullptr)))
                     if (e.value == n) return void(v = static_cast<E>(n));
@@ -190,6 +194,8 @@ template <>
 struct FieldTraits<Quaternion> {
     static const char *Kind() { return "rotation"; }
     static void Load(Quaternion &v, const nlohmann::json &j, LoadContext &ctx) {
+        // Euler degrees or quaternion parts; beyond this the float maths loses the angle entirely.
+        if (!detail::CheckRange(j, {-1e6, 1e6}, ctx)) return;
         float f[4] = {};
         if (!detail::ReadFloats(j, ctx, f, 3, 4)) return;
         v = j.size() == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]).normalized();
@@ -226,10 +232,11 @@ struct FieldTraits<LayerMask> {
         LayerMask m;
         for (size_t i = 0; i < j.size(); ++i) {
             LoadContext::Scope s(ctx, i);
-            if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 31)
+            int layer = -1;
+            if (!j[i].is_number_integer() || !detail::ReadInt(j[i], layer) || layer < 0 || layer > 31)
                 ctx.Fault("expected a layer number 0..31");
             else
-                m.value |= 1u << j[i].get<int>();
+                m.value |= 1u << layer;
         }
         v = m;
     }

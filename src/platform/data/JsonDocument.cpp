@@ -23,6 +23,33 @@ std::string JsonPointerAppend(const std::string &pointer, size_t index) {
     return pointer + "/" + std::to_string(index);
 }
 
+size_t Utf8SequenceAt(std::string_view text, size_t at) {
+    auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+    auto continuation = [](unsigned b, unsigned low = 0x80, unsigned high = 0xBF) { return b >= low && b <= high; };
+    const unsigned b0 = byte(0);
+    if (b0 < 0x80) return at < text.size() ? 1 : 0;
+    // Ranges as RFC 3629 gives them: no overlong forms, no surrogates, nothing above U+10FFFF.
+    if (b0 >= 0xC2 && b0 <= 0xDF) return continuation(byte(1)) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        const unsigned low = b0 == 0xE0 ? 0xA0 : 0x80, high = b0 == 0xED ? 0x9F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        const unsigned low = b0 == 0xF0 ? 0x90 : 0x80, high = b0 == 0xF4 ? 0x8F : 0xBF;
+        return continuation(byte(1), low, high) && continuation(byte(2)) && continuation(byte(3)) ? 4 : 0;
+    }
+    return 0;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = Utf8SequenceAt(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 namespace {
 
 // A small recursive-descent reader: nlohmann's parser does not keep value positions, and every
@@ -183,6 +210,13 @@ private:
                 break;
             }
             if (static_cast<unsigned char>(c) < 0x20) return Fail("control character inside a string");
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const size_t length = Utf8SequenceAt(m_text, m_at);
+                if (length == 0) return Fail("invalid UTF-8 in a text (save the file as UTF-8)");
+                out.append(m_text.substr(m_at, length));
+                m_at += length;
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 ++m_at;
@@ -201,13 +235,19 @@ private:
                 case 'r': out += '\r'; break;
                 case 't': out += '\t'; break;
                 case 'u': {
+                    const size_t escapeAt = m_at - 2;  // faults point at the backslash
+                    auto unpaired = [&] {
+                        m_at = escapeAt;
+                        return Fail("unpaired surrogate in a \\u escape");
+                    };
                     unsigned cp = 0;
                     if (!Hex4(cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return unpaired();
                     if (cp >= 0xD800 && cp < 0xDC00) {
                         unsigned low = 0;
-                        if (m_text.substr(m_at, 2) != "\\u") return Fail("unpaired surrogate in a \\u escape");
+                        if (m_text.substr(m_at, 2) != "\\u") return unpaired();
                         m_at += 2;
-                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail("unpaired surrogate in a \\u escape");
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return unpaired();
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
                     AppendUtf8(out, cp);

@@ -36,6 +36,11 @@ private:
     std::unordered_map<std::string, std::string> m_files;  // splice pointer -> file
 };
 
+/// The length in bytes of the well-formed UTF-8 sequence starting at `at`, or 0 when there is none.
+size_t Utf8SequenceAt(std::string_view text, size_t at);
+/// Whether `text` is well-formed UTF-8 (what JSON text must be, and what the state dump can write).
+bool IsValidUtf8(std::string_view text);
+
 /// Appends one reference token to a JSON pointer, escaping "~" and "/".
 std::string JsonPointerAppend(const std::string &pointer, std::string_view token);
 std::string JsonPointerAppend(const std::string &pointer, size_t index);

@@ -1,7 +1,7 @@
 #include "platform/data/JsonIncludes.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/data/DataFiles.h"
+
 #include <vector>
 
 namespace arena {
@@ -59,18 +59,21 @@ bool ExpandIncludes(JsonDocument &doc, const std::filesystem::path &assets, cons
             fault("includes nest deeper than " + std::to_string(kMaxDepth) + " (a file including itself?)");
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        const std::string relFile = DataFiles::NameOf(path, assets);
+        std::string text, why;
+        const DataFiles::Status status = DataFiles::Read(path, text, why);
+        if (status == DataFiles::Status::Missing) {
             fault("included file \"" + name.get<std::string>() + "\" not found");
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string relFile = path.lexically_relative(assets.parent_path()).generic_string();
+        if (status == DataFiles::Status::Unreadable) {
+            fault("included file " + relFile + " cannot be read: " + why);
+            continue;
+        }
         JsonDocument included;
         std::string error;
         TextPosition errorAt;
-        if (!included.Parse(text.str(), error, errorAt)) {
+        if (!included.Parse(text, error, errorAt)) {
             faults.push_back({relFile, errorAt.line, errorAt.column, "", "", "", error});
             sound = false;
             continue;

@@ -1,13 +1,11 @@
 #include "platform/data/SceneLoader.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/JsonIncludes.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/TemplateLibrary.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace arena {
 
@@ -28,19 +26,22 @@ bool SceneLoader::Load(Scene &scene, const std::string &name, LoadFaults &faults
 
 bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults, Start start) {
     const size_t faultsBefore = faults.size();
-    const std::string relFile = file.lexically_relative(m_assets.parent_path()).generic_string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        faults.push_back({relFile, 0, 0, "", "", "", "cannot read the scene file"});
-        return false;
+    const std::string relFile = DataFiles::NameOf(file, m_assets);
+    std::string text, why;
+    switch (DataFiles::Read(file, text, why)) {
+        case DataFiles::Status::Ok: break;
+        case DataFiles::Status::Missing:
+            faults.push_back({relFile, 0, 0, "", "", "", "no such scene file"});
+            return false;
+        case DataFiles::Status::Unreadable:
+            faults.push_back({relFile, 0, 0, "", "", "", "cannot read the scene file: " + why});
+            return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     JsonDocument doc;
     std::string error;
     TextPosition at;
-    if (!doc.Parse(text.str(), error, at)) {
+    if (!doc.Parse(text, error, at)) {
         faults.push_back({relFile, at.line, at.column, "", "", "", error});
         return false;
     }

@@ -2,10 +2,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/ValidateContext.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace arena {
 
@@ -29,9 +27,11 @@ std::vector<std::string> TemplateLibrary::LoadedNames() const {
 }
 
 Template TemplateLibrary::Get(const std::string &name, LoadContext *requester) {
+    const std::filesystem::path file = FileFor(name);
+    const std::string relFile = file.empty() ? "data/templates" : DataFiles::NameOf(file, m_assets);
     auto report = [&](const std::string &message) {
         if (requester) requester->Fault(message);
-        else m_faults.push_back({"templates/" + name + ".json", 0, 0, "", "", "", message});
+        else m_faults.push_back({relFile, 0, 0, "", "", "", message});
     };
     auto it = m_entries.find(name);
     if (it != m_entries.end()) {
@@ -43,24 +43,25 @@ Template TemplateLibrary::Get(const std::string &name, LoadContext *requester) {
     }
     Entry &entry = m_entries[name];
     entry.tmpl.name = name;
-    const std::filesystem::path file = FileFor(name);
     if (file.empty()) {
         report("\"" + name + "\" is not a template name (folder/name, inside data/templates)");
         return entry.tmpl;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report("template \"" + name + "\" not found (no " + std::filesystem::relative(file, m_assets).string() + ")");
-        return entry.tmpl;
+    std::string text, why;
+    switch (DataFiles::Read(file, text, why)) {
+        case DataFiles::Status::Ok: break;
+        case DataFiles::Status::Missing:
+            report("template \"" + name + "\" not found (no " + relFile + ")");
+            return entry.tmpl;
+        case DataFiles::Status::Unreadable:
+            report("template \"" + name + "\" cannot be read: " + relFile + " " + why);
+            return entry.tmpl;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
-    const std::string relFile = std::filesystem::relative(file, m_assets.parent_path()).generic_string();
     entry.doc = std::make_unique<JsonDocument>();
     std::string error;
     TextPosition at;
-    if (!entry.doc->Parse(text.str(), error, at)) {
+    if (!entry.doc->Parse(text, error, at)) {
         m_faults.push_back({relFile, at.line, at.column, "", "", "", error});
         if (requester) requester->Fault("template \"" + name + "\" is not valid JSON (" + relFile + ")");
         return entry.tmpl;
@@ -147,7 +148,13 @@ void RunChecksBelow(const SceneObject &root, const TemplateLibrary &library, Loa
 
 namespace {
 
-bool ReadVector(const nlohmann::json &j, LoadContext &ctx, Vector3 &out) {
+// Where an object may stand and how far it may be scaled: the arena is tens of metres across, and
+// beyond these the physics world's single-precision maths has no room left for a contact.
+constexpr FieldRange kPositionRange{-1e5, 1e5};  // m
+constexpr FieldRange kScaleRange{-1e4, 1e4};
+
+bool ReadVector(const nlohmann::json &j, LoadContext &ctx, Vector3 &out, const FieldRange &range) {
+    if (!detail::CheckRange(j, range, ctx)) return false;
     float f[3] = {};
     if (!detail::ReadFloats(j, ctx, f, 3, 3)) return false;
     out = Vector3(f[0], f[1], f[2]);
@@ -167,21 +174,22 @@ void ReadObjectHeader(const nlohmann::json &value, SceneObject &obj, LoadContext
             if (v.is_string()) obj.tag = v.get<std::string>();
             else ctx.Fault("\"tag\" must be a text");
         } else if (key == "layer") {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) obj.layer = v.get<int>();
+            int layer = -1;
+            if (v.is_number_integer() && detail::ReadInt(v, layer) && layer >= 0 && layer <= 31) obj.layer = layer;
             else ctx.Fault("\"layer\" must be a layer number 0..31");
         } else if (key == "active") {
             if (v.is_boolean()) obj.SetActive(v.get<bool>());
             else ctx.Fault("\"active\" must be true or false");
         } else if (key == "position") {
             Vector3 p;
-            if (ReadVector(v, ctx, p)) obj.transform().SetLocalPosition(p);
+            if (ReadVector(v, ctx, p, kPositionRange)) obj.transform().SetLocalPosition(p);
         } else if (key == "rotation") {
             Quaternion q;
             FieldTraits<Quaternion>::Load(q, v, ctx);
             obj.transform().SetLocalRotation(q);
         } else if (key == "scale") {
             Vector3 p;
-            if (ReadVector(v, ctx, p)) obj.transform().SetLocalScale(p);
+            if (ReadVector(v, ctx, p, kScaleRange)) obj.transform().SetLocalScale(p);
         } else if (key == "components" || key == "children") {
             if (isInstance) ctx.Fault("an entry that names a template cannot add " + key + "; put them in the template");
         } else if (key == "template") {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,10 +32,18 @@ struct CopyContext {
     }
 };
 
+/// The numbers a field accepts, both ends included. A vector or list field holds every one of its
+/// numbers to it. Scene data outside it is a load fault and the field keeps its default.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 /// One described field: how scene data sets it, how a copy takes it, how the state dump shows it.
 struct FieldInfo {
     std::string name;
     std::string kind;  // "float", "ref", "array of int", ... for messages
+    std::optional<FieldRange> range;
     std::function<void(void *self, const nlohmann::json &value, LoadContext &ctx)> load;
     std::function<void(void *self, const void *original, CopyContext &ctx)> copy;
     std::function<void(const void *self, nlohmann::json &out)> dump;

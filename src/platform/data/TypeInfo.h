@@ -41,6 +41,20 @@ public:
         return *this;
     }
 
+    /// A numeric field (or a vector or list of numbers) whose scene-data values must lie in `range`:
+    /// what the engine can work with, so a typing slip (a mass of 1e30) is a load fault, not a world of NaN.
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeInfo &Field(std::string name, V C::*member, FieldRange range) {
+        Field(std::move(name), member);
+        FieldInfo &f = m_d.fields.back();
+        f.range = range;
+        f.load = [member, range](void *self, const nlohmann::json &j, LoadContext &ctx) {
+            if (detail::CheckRange(j, range, ctx)) FieldTraits<V>::Load(static_cast<T *>(self)->*member, j, ctx);
+        };
+        return *this;
+    }
+
     /// A message handler without argument or with one (Finger, std::string, SceneObject*, const Collision&, ...).
     template <class C>
         requires std::is_base_of_v<C, T>

@@ -1,6 +1,7 @@
 #include "platform/data/Validator.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/DataFiles.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
 
@@ -17,10 +18,7 @@ LoadFaults ValidateAssets(const std::filesystem::path &assets) {
         return all;
     }
     SceneLoader loader(assets);
-    std::vector<std::filesystem::path> scenes;
-    for (const auto &e : std::filesystem::directory_iterator(assets / "scene", ec))
-        if (e.path().extension() == ".json") scenes.push_back(e.path());
-    std::sort(scenes.begin(), scenes.end());
+    const std::vector<std::filesystem::path> scenes = DataFiles::List(assets / "scene", ".json", false);
     if (scenes.empty()) all.push_back({"data/scene", 0, 0, "", "", "", "no scene files (*.json)"});
     for (const auto &file : scenes) {
         Scene scratch;
@@ -30,13 +28,11 @@ LoadFaults ValidateAssets(const std::filesystem::path &assets) {
     // Templates no scene uses yet are checked on their own ("/Scene" references resolve only in a scene).
     std::vector<std::string> names;
     const std::filesystem::path root = assets / "templates";
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") {
-            std::filesystem::path rel = it->path().lexically_relative(root);
-            rel.replace_extension();
-            names.push_back(rel.generic_string());
-        }
-    std::sort(names.begin(), names.end());
+    for (const std::filesystem::path &file : DataFiles::List(root, ".json")) {
+        std::filesystem::path rel = file.lexically_relative(root);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
     Scene scratch;
     TemplateLibrary &library = SceneLoader::LibraryOf(scratch, assets);
     for (const std::string &name : names) library.Get(name);

@@ -1,5 +1,7 @@
 #include "platform/graphics/TextureLibrary.h"
 
+#include "platform/data/DataFiles.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,8 +35,14 @@ std::map<std::string, Entry> &Cache() {
 }  // namespace
 
 TextureHandle TextureLibrary::LoadFile(const std::filesystem::path &file, std::string &error) {
+    std::string bytes, why;
+    if (DataFiles::Read(file, bytes, why) != DataFiles::Status::Ok) {
+        error = "cannot read texture " + file.string() + ": " + (why.empty() ? "no such file" : why);
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc *data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    stbi_uc *data = stbi_load_from_memory(reinterpret_cast<const stbi_uc *>(bytes.data()), static_cast<int>(bytes.size()),
+                                          &w, &h, &channels, 4);
     if (!data) {
         error = "cannot read texture " + file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return nullptr;
@@ -59,9 +67,15 @@ TextureHandle TextureLibrary::Load(const std::filesystem::path &assets, const st
     std::lock_guard lock(Mutex());
     if (auto it = Cache().find(key); it != Cache().end())
         if (TextureHandle alive = it->second.texture.lock()) return alive;
-    if (!std::filesystem::exists(file)) {
-        error = "no texture \"" + name + "\" (expected " + file.string() + ")";
-        return nullptr;
+    std::string why;
+    switch (DataFiles::Probe(file, why)) {
+        case DataFiles::Status::Ok: break;
+        case DataFiles::Status::Missing:
+            error = "no texture \"" + name + "\" (expected " + file.string() + ")";
+            return nullptr;
+        case DataFiles::Status::Unreadable:
+            error = "cannot read texture \"" + name + "\" (" + file.string() + "): " + why;
+            return nullptr;
     }
     TextureHandle texture = LoadFile(file, error);
     if (texture) Cache()[key] = Entry{texture, name};

@@ -14,7 +14,7 @@ struct ParticleBurst {
 
     static void Describe(TypeInfo<ParticleBurst> &t) {
         t.Field("time", &ParticleBurst::time)
-            .Field("count", &ParticleBurst::count)
+            .Field("count", &ParticleBurst::count, FieldRange{0, 100000})
             .Field("cycles", &ParticleBurst::cycles)
             .Field("interval", &ParticleBurst::interval);
     }

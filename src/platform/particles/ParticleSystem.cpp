@@ -7,7 +7,11 @@
 #include <algorithm>
 
 namespace arena {
+
 namespace {
+
+// Particles a system may hold: its pool is allocated whole, so a slip of 1e9 would take the memory.
+constexpr FieldRange kParticleCount{0, 100000};
 
 void CheckRange(ValidateContext &ctx, const char *field, const MinMax &v, float lowest, const char *what) {
     if (v.min < lowest || v.max < lowest)
@@ -30,7 +34,7 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem> &t) {
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles, kParticleCount)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Field("bursts", &ParticleSystem::bursts)

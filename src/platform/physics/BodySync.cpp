@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -63,9 +64,9 @@ void BodySync::BeforeStep(RigidBody &b) {
     if (moved || b.m_hasMovePosition || b.m_hasMoveRotation) {
         const Vector3 p = b.m_hasMovePosition ? b.m_movePosition : t.position();
         const Quaternion r = (b.m_hasMoveRotation ? b.m_moveRotation : t.rotation()).normalized();
-        if (!BulletMath::IsFinite(p) || !BulletMath::IsFinite(r)) {
+        if (!PhysicsLimits::IsSoundPosition(p) || !BulletMath::IsFinite(r)) {
             b.m_hasMovePosition = b.m_hasMoveRotation = false;
-            StopRunaway(b, "was moved to a position that is not a number");
+            StopRunaway(b, "was moved outside the world or to a position that is not a number");
         } else {
             const btTransform pose = BulletMath::ToBt(p, r) * Offset(b.m_comOffset);
             rb.setWorldTransform(pose);
@@ -128,6 +129,10 @@ void BodySync::AfterStep(RigidBody &b, btCollisionWorld &world) {
     }
     if (v.length2() > kMaxSpeedSquared) {
         StopRunaway(b, "speed went over 1000 m/s");
+        return;
+    }
+    if (!PhysicsLimits::IsSoundPosition(BulletMath::FromBt(o))) {
+        StopRunaway(b, "left the world");
         return;
     }
     b.m_soundPosition = BulletMath::FromBt(o);

@@ -1,4 +1,5 @@
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLimits.h"
 
 #include "platform/data/TypeInfo.h"
 
@@ -10,7 +11,7 @@
 namespace arena {
 
 void BoxCollider::Describe(TypeInfo<BoxCollider> &t) {
-    t.Base<Collider>().Field("size", &BoxCollider::size).Check([](const BoxCollider &b, ValidateContext &ctx) {
+    t.Base<Collider>().Field("size", &BoxCollider::size, PhysicsLimits::kSize).Check([](const BoxCollider &b, ValidateContext &ctx) {
         if (!(b.size.x > 0.0f && b.size.y > 0.0f && b.size.z > 0.0f))
             ctx.Fault("size", "every side must be more than 0 (a box of no size collides with nothing)");
     });

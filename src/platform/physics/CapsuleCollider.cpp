@@ -1,4 +1,5 @@
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsLimits.h"
 
 #include "platform/data/TypeInfo.h"
 
@@ -11,8 +12,8 @@ namespace arena {
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider> &t) {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius, PhysicsLimits::kSize)
+        .Field("height", &CapsuleCollider::height, PhysicsLimits::kSize)
         .Field("direction", &CapsuleCollider::direction)
         .Check([](const CapsuleCollider &c, ValidateContext &ctx) {
             if (!(c.radius > 0.0f)) ctx.Fault("radius", "must be more than 0");

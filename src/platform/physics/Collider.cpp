@@ -1,4 +1,5 @@
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsLimits.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -15,9 +16,9 @@ constexpr float kSmallestSize = 1e-3f;  // m: what a collapsed size is built as
 
 void Collider::Describe(TypeInfo<Collider> &t) {
     t.Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center)
-        .Field("friction", &Collider::friction)
-        .Field("bounciness", &Collider::bounciness)
+        .Field("center", &Collider::center, PhysicsLimits::kOffset)
+        .Field("friction", &Collider::friction, PhysicsLimits::kMaterial)
+        .Field("bounciness", &Collider::bounciness, PhysicsLimits::kMaterial)
         .Check([](const Collider &c, ValidateContext &ctx) {
             if (!(c.friction >= 0.0f)) ctx.Fault("friction", "must be 0 or more");
             if (!(c.bounciness >= 0.0f && c.bounciness <= 1.0f)) ctx.Fault("bounciness", "must be between 0 and 1");
@@ -35,7 +36,15 @@ void Collider::OnDestroy() {
 }
 
 float Collider::SafeSize(float size, const char *field) const {
-    if (size >= kSmallestSize) return size;
+    if (size >= kSmallestSize && PhysicsLimits::IsSoundSize(size)) return size;
+    if (size >= kSmallestSize) {
+        // An endless or NaN size would fill the broad phase with NaN bounds; the largest sound one stands in.
+        const float largest = static_cast<float>(PhysicsLimits::kSize.max);
+        Log::ErrorOnce(DescribeForLog() + "|size|" + field,
+                       DescribeForLog() + ": " + field + " is " + std::to_string(size) + " (scaled); refused, built as " +
+                           std::to_string(largest) + " m");
+        return largest;
+    }
     Log::WarningOnce(DescribeForLog() + "|size|" + field,
                      DescribeForLog() + ": " + field + " is " + std::to_string(size) +
                          " (scaled); built as " + std::to_string(kSmallestSize) + " m instead");

@@ -10,6 +10,7 @@
 #include "platform/physics/ContactReporter.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/LayerCollisionFilter.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsQueries.h"
 #include "platform/physics/RigidBody.h"
 
@@ -374,6 +375,18 @@ void PhysicsWorld::RebuildBody(RigidBody &b) {
 
 void PhysicsWorld::ApplyBodySettings(RigidBody &b) {
     btRigidBody &rb = *b.m_body;
+    // Fields code may write at any time: one the solver cannot take goes back to its last sound value.
+    auto refuse = [&](const char *field, float &value, float sound) {
+        Log::ErrorOnce("physics|refused|" + b.DescribeForLog() + "|" + field,
+                       b.DescribeForLog() + ": " + field + " " + std::to_string(value) + " refused; kept " +
+                           std::to_string(sound));
+        value = sound;
+    };
+    if (!PhysicsLimits::IsSoundMass(b.mass)) refuse("mass", b.mass, PhysicsLimits::IsSoundMass(b.m_appliedMass) ? b.m_appliedMass : 1.0f);
+    auto soundDrag = [](float d) { return std::isfinite(d) && d >= 0.0f && d <= static_cast<float>(PhysicsLimits::kDrag.max); };
+    if (!soundDrag(b.drag)) refuse("drag", b.drag, soundDrag(b.m_appliedDrag) ? b.m_appliedDrag : 0.0f);
+    if (!soundDrag(b.angularDrag))
+        refuse("angularDrag", b.angularDrag, soundDrag(b.m_appliedAngularDrag) ? b.m_appliedAngularDrag : 0.05f);
     if (b.mass != b.m_appliedMass || b.isKinematic != b.m_appliedKinematic || b.freezeRotation != b.m_appliedFreeze) {
         b.m_shapeDirty = true;  // mass, inertia and grouping are set when the body is built
         m_dirty = true;
@@ -446,6 +459,13 @@ void PhysicsWorld::MakeStaticObject(Collider &c) {
     Vector3 p;
     Quaternion r;
     BodyBuilder::ShapeWorldPose(c, p, r);
+    if (!PhysicsLimits::IsSoundPosition(p) || !BulletMath::IsFinite(r)) {
+        // Bullet's broad phase cannot hold it; the collider stays out of the world until placed soundly.
+        Log::ErrorOnce("physics|refused|" + c.DescribeForLog() + "|pose",
+                       c.DescribeForLog() + ": placed outside the world (or at a pose that is not a number); left out of the physics world");
+        delete o;
+        return;
+    }
     if (c.m_body) {
         // A trigger riding on a body keeps its place in the body's frame.
         const Transform &bt = c.m_body->transform();
@@ -483,6 +503,11 @@ void PhysicsWorld::SyncStaticCollider(Collider &c) {
     Vector3 p;
     Quaternion r;
     BodyBuilder::ShapeWorldPose(c, p, r);
+    if (!PhysicsLimits::IsSoundPosition(p) || !BulletMath::IsFinite(r)) {
+        Log::ErrorOnce("physics|refused|" + c.DescribeForLog() + "|pose",
+                       c.DescribeForLog() + ": moved outside the world (or to a pose that is not a number); the collider stays where it was");
+        return;
+    }
     c.m_object->setWorldTransform(BulletMath::ToBt(p, r));
     m_world->updateSingleAabb(c.m_object);
 }

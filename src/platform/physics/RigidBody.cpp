@@ -1,8 +1,10 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -18,10 +20,18 @@ Vector3 SafeDivide(const Vector3 &v, const Vector3 &s) {
 
 }  // namespace
 
+bool RigidBody::Admit(const Vector3 &v, const char *what) const {
+    if (PhysicsLimits::IsSoundPush(v)) return true;
+    Log::ErrorOnce("physics|refused|" + DescribeForLog() + "|" + what,
+                   DescribeForLog() + ": " + what + " (" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " +
+                       std::to_string(v.z) + ") refused; it is not a number the world can simulate, the body keeps its motion");
+    return false;
+}
+
 void RigidBody::Describe(TypeInfo<RigidBody> &t) {
-    t.Field("mass", &RigidBody::mass)
-        .Field("drag", &RigidBody::drag)
-        .Field("angularDrag", &RigidBody::angularDrag)
+    t.Field("mass", &RigidBody::mass, PhysicsLimits::kMass)
+        .Field("drag", &RigidBody::drag, PhysicsLimits::kDrag)
+        .Field("angularDrag", &RigidBody::angularDrag, PhysicsLimits::kDrag)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Field("freezeRotation", &RigidBody::freezeRotation)
@@ -48,6 +58,7 @@ void RigidBody::OnDestroy() {
 Vector3 RigidBody::velocity() const { return m_body ? BulletMath::FromBt(m_body->getLinearVelocity()) : m_velocity; }
 
 void RigidBody::SetVelocity(const Vector3 &v) {
+    if (!Admit(v, "velocity")) return;
     if (!m_body) {
         m_velocity = v;
         return;
@@ -61,6 +72,7 @@ Vector3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const Vector3 &w) {
+    if (!Admit(w, "angular velocity")) return;
     if (!m_body) {
         m_angularVelocity = w;
         return;
@@ -80,6 +92,7 @@ Vector3 RigidBody::centerOfMass() const {
 }
 
 void RigidBody::SetCenterOfMass(const Vector3 &local) {
+    if (!Admit(local, "centre of mass")) return;
     m_customCom = local;
     m_hasCustomCom = true;
     m_shapeDirty = true;
@@ -100,7 +113,7 @@ Vector3 RigidBody::worldCenterOfMass() const {
 // ---- forces ---------------------------------------------------------------------------------------
 
 void RigidBody::AddForce(const Vector3 &force, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic || !Admit(force, "force")) return;
     switch (mode) {
         case ForceMode::Force: m_force += force; break;
         case ForceMode::Acceleration: m_acceleration += force; break;
@@ -114,7 +127,7 @@ void RigidBody::AddRelativeForce(const Vector3 &localForce, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(const Vector3 &torque, ForceMode mode) {
-    if (isKinematic || freezeRotation) return;
+    if (isKinematic || freezeRotation || !Admit(torque, "torque")) return;
     switch (mode) {
         case ForceMode::Force: m_torque += torque; break;
         case ForceMode::Acceleration: m_angularAcceleration += torque; break;
@@ -135,7 +148,7 @@ void RigidBody::AddRelativeTorque(const Vector3 &localTorque, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(const Vector3 &force, const Vector3 &worldPoint, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic || !Admit(force, "force") || !Admit(worldPoint, "force position")) return;
     Vector3 f = force;
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f = force * mass;
     const ForceMode m = (mode == ForceMode::Acceleration || mode == ForceMode::Force) ? ForceMode::Force : ForceMode::Impulse;
@@ -156,11 +169,22 @@ void RigidBody::AddExplosionForce(float force, const Vector3 &centre, float radi
 // ---- placement and sleep --------------------------------------------------------------------------
 
 void RigidBody::MovePosition(const Vector3 &position) {
+    if (!PhysicsLimits::IsSoundPosition(position)) {
+        Log::ErrorOnce("physics|refused|" + DescribeForLog() + "|move",
+                       DescribeForLog() + ": MovePosition(" + std::to_string(position.x) + ", " + std::to_string(position.y) +
+                           ", " + std::to_string(position.z) + ") refused; it is outside the world, the body stays");
+        return;
+    }
     m_movePosition = position;
     m_hasMovePosition = true;
 }
 
 void RigidBody::MoveRotation(const Quaternion &rotation) {
+    if (!BulletMath::IsFinite(rotation)) {
+        Log::ErrorOnce("physics|refused|" + DescribeForLog() + "|turn",
+                       DescribeForLog() + ": MoveRotation with a rotation that is not a number refused");
+        return;
+    }
     m_moveRotation = rotation.normalized();
     m_hasMoveRotation = true;
 }

@@ -92,6 +92,8 @@ private:
     friend class ContactReporter;
     friend class Joint;
 
+    /// Whether `v` may reach the world as a velocity, force or point; logs the refusal once when not.
+    bool Admit(const Vector3 &v, const char *what) const;
     /// Mass the solver sees: 0 for kinematic bodies; never 0 for dynamic ones (Bullet would pin them).
     float SimulatedMass() const { return isKinematic ? 0.0f : (mass > 1e-4f ? mass : 1e-4f); }
 

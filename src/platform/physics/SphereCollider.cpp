@@ -1,4 +1,5 @@
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/PhysicsLimits.h"
 
 #include "platform/data/TypeInfo.h"
 
@@ -14,7 +15,7 @@ float LargestAxis(const Vector3 &s) { return std::max({std::fabs(s.x), std::fabs
 }  // namespace
 
 void SphereCollider::Describe(TypeInfo<SphereCollider> &t) {
-    t.Base<Collider>().Field("radius", &SphereCollider::radius).Check([](const SphereCollider &s, ValidateContext &ctx) {
+    t.Base<Collider>().Field("radius", &SphereCollider::radius, PhysicsLimits::kSize).Check([](const SphereCollider &s, ValidateContext &ctx) {
         if (!(s.radius > 0.0f)) ctx.Fault("radius", "must be more than 0");
     });
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/SpriteLibrary.h"
 
+#include "platform/data/DataFiles.h"
 #include "platform/ui/BuiltinSprites.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -8,8 +9,6 @@
 #include <stb/stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -81,12 +80,17 @@ Sprite SpriteLibrary::Load(const std::filesystem::path &assets, const std::strin
         if (auto it = cache.textures.find(key); it != cache.textures.end())
             return Sprite::FromTexture(name, it->second);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "sprite \"" + name + "\" not found (no " + Relative(file, assets) + ")";
-        return {};
+    std::string text, readWhy;
+    switch (DataFiles::Read(file, text, readWhy)) {
+        case DataFiles::Status::Ok: break;
+        case DataFiles::Status::Missing:
+            error = "sprite \"" + name + "\" not found (no " + Relative(file, assets) + ")";
+            return {};
+        case DataFiles::Status::Unreadable:
+            error = "sprite \"" + name + "\": cannot read " + Relative(file, assets) + ": " + readWhy;
+            return {};
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     std::string why;
     TextureHandle tex = Decode(bytes, why);
     if (!tex) {
