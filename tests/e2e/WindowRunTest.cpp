@@ -4,6 +4,7 @@
 #include "support/RunBinary.h"
 
 #include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,31 @@ TEST_F(WindowRun, ADamagedOrUnreachableStoredWindowOpensAsTheDefault) {
         EXPECT_GE(s.value("width", 0), 160);
         EXPECT_GE(s.value("x", -1), 0) << "opened on the display: " << s.dump();
         EXPECT_GE(s.value("y", -1), 0) << s.dump();
+    }
+}
+
+// Headless pictures at the window sizes players have: each at its own size, the world drawn across all of it.
+TEST_F(WindowRun, HeadlessPicturesTakeTheAskedWindowSize) {
+    const std::pair<int, int> sizes[] = {{1024, 768}, {2560, 1080}, {720, 1280}};
+    for (const auto &[w, h] : sizes) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const fs::path png = dir / (size + ".png");
+        const test::RunResult r = test::RunGame({"--headless", "--window", size, "--screenshot", png.string(), "--at", "1",
+                                                 "--data-dir", (dir / "save").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        int pw = 0, ph = 0, n = 0;
+        unsigned char *pixels = stbi_load(png.string().c_str(), &pw, &ph, &n, 4);
+        ASSERT_NE(pixels, nullptr) << "not a PNG: " << png;
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+        // Every corner region holds the drawn world, not the clear colour of an undrawn margin.
+        for (const auto &[cx, cy] : {std::pair(8, 8), std::pair(pw - 9, 8), std::pair(8, ph - 9), std::pair(pw - 9, ph - 9)}) {
+            const unsigned char *p = pixels + (static_cast<size_t>(cy) * pw + cx) * 4;
+            EXPECT_GT(p[0] + p[1] + p[2], 80) << "the clear colour at " << cx << ", " << cy;
+        }
+        stbi_image_free(pixels);
+        EXPECT_FALSE(fs::exists(dir / "save" / "window.json")) << "headless runs leave the window state alone";
     }
 }
 
