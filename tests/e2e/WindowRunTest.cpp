@@ -1,6 +1,7 @@
 // The game in its own window, started and closed as a player would: what it says at start on a machine
 // without a sound device, and how the window comes back next time. Needs a display (make test provides
 // Xvfb); skipped without one.
+#include "render/Window.h"
 #include "support/RunBinary.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 // ALSA is asked for a card no machine has, so the device fails to open here and on a machine with sound.
 const std::vector<std::string> kNoSoundDevice = {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0"};
 constexpr const char *kSilentLine = "no sound device: playing silent";
+// The title bar and borders a window manager may add around the client area.
+constexpr std::pair<int, int> kWindowFrame{16, 48};
 
 class WindowRun : public ::testing::Test {
 protected:
@@ -58,6 +61,20 @@ protected:
 
     fs::path dir;
 };
+
+TEST_F(WindowRun, TheFirstWindowIs16By9AndFitsTheDisplayWithItsFrame) {
+    const std::vector<DesktopRect> displays = Window::UsableDisplayBounds();
+    ASSERT_FALSE(displays.empty());
+    Run({});
+    const nlohmann::json s = Stored();
+    const int w = s.value("width", 0), h = s.value("height", 0);
+    const DesktopRect &d = displays.front();
+    EXPECT_LE(w + kWindowFrame.first, d.w) << s.dump() << " on " << d.w << " x " << d.h;
+    EXPECT_LE(h + kWindowFrame.second, d.h) << s.dump() << " on " << d.w << " x " << d.h;
+    EXPECT_NEAR(static_cast<double>(w) / h, 16.0 / 9.0, 0.01) << s.dump();
+    EXPECT_GE(s.value("x", -1), d.x);
+    EXPECT_GE(s.value("y", -1), d.y);
+}
 
 TEST_F(WindowRun, TheWindowComesBackWithTheSizePlaceAndFullScreenItWasLeftWith) {
     Run({"--window", "800x450"});
