@@ -21,7 +21,7 @@ public:
     struct Options {
         int width = 1280;
         int height = 720;
-        std::optional<std::pair<int, int>> position;  // the client area's top-left; else centred on `display`
+        std::optional<std::pair<int, int>> position;  // where the window is created; else centred on `display`
         int display = 0;
         bool hidden = false;
         bool maximized = false;

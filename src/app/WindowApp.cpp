@@ -132,10 +132,14 @@ int RunWindow(const Options &options) {
         const DesktopRect r = w.placement();
         if (r.w < WindowState::kMinSide || r.h < WindowState::kMinSide) return;
         current.size = WindowSize{r.w, r.h};
-        current.place = ScreenRect{r.x, r.y, 0, 0};
+        // The outer corner, not the client area's: that is where the window manager puts a window created
+        // at a place, so storing the client's corner would walk the window down by its title bar each launch.
+        const auto [x, y] = w.outerCorner();
+        current.place = ScreenRect{x, y, 0, 0};
     };
     WindowState saved = stored;
     auto keepWindowState = [&] {
+        geometryMoved = true;  // the frame's size may have come after the last move was noted
         noteGeometry();
         current.fullscreen = drawer.fullscreen();
         current.maximized = drawer.window().maximized();

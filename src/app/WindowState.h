@@ -28,7 +28,7 @@ struct WindowState {
     static constexpr const char *kFileName = "window.json";
 
     std::optional<WindowSize> size;  // client area
-    std::optional<ScreenRect> place; // only x, y used: the client area's top-left corner
+    std::optional<ScreenRect> place; // only x, y used: the window's outer top-left corner (its title bar's)
     bool maximized = false;
     bool fullscreen = false;
 
@@ -47,7 +47,7 @@ struct WindowState {
 
 /// Where and how the window opens.
 struct WindowPlacement {
-    ScreenRect rect;       // client area; x, y meaningful only when !centred
+    ScreenRect rect;       // w, h: the client area; x, y: the outer corner, meaningful only when !centred
     bool centred = true;   // on display `display`
     int display = 0;
     bool maximized = false;

@@ -107,6 +107,13 @@ DesktopRect Window::placement() const {
     return r;
 }
 
+std::pair<int, int> Window::outerCorner() const {
+    const DesktopRect r = placement();
+    int top = 0, left = 0;
+    if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    return {r.x - left, r.y - top};
+}
+
 std::vector<DesktopRect> Window::UsableDisplayBounds() {
     std::vector<DesktopRect> out;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return out;

@@ -14,7 +14,8 @@ struct WindowOptions {
     std::string title = "Dummy Arena";
     int width = 1280;   // px
     int height = 720;   // px
-    /// Top-left corner of the client area on the desktop; without one the window opens centred on `display`.
+    /// Where the window is created on the desktop (a window manager puts the window's outer corner there,
+    /// see outerCorner); without one it opens centred on `display`.
     std::optional<std::pair<int, int>> position;
     int display = 0;
     bool maximized = false;
@@ -57,6 +58,9 @@ public:
     bool minimized() const;
     /// The client area on the desktop (window coordinates, not drawable pixels).
     DesktopRect placement() const;
+    /// The top-left corner of the whole window, title bar and borders included: the corner a window
+    /// manager puts at the position a window is created with (the client area alone when it has no frame).
+    std::pair<int, int> outerCorner() const;
     /// Each display's usable bounds (without panels and docks), the primary first; empty when the
     /// video driver cannot say (no display).
     static std::vector<DesktopRect> UsableDisplayBounds();
