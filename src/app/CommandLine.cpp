@@ -22,6 +22,17 @@ bool ParseNumber(const std::string &text, double &out) {
     return used == text.size() && std::isfinite(out);
 }
 
+/// "1280x720": both sides whole numbers of pixels a window can have.
+bool ParseSize(const std::string &text, std::pair<int, int> &out) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(text.substr(0, x), w) || !ParseInt(text.substr(x + 1), h)) return false;
+    if (w < 160 || h < 160 || w > 16384 || h > 16384) return false;
+    out = {static_cast<int>(w), static_cast<int>(h)};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -35,6 +46,8 @@ std::string UsageText() {
   --dump-objects          include every live object in the dump
   --screenshot FILE --at S  render and save a PNG at game time S (headless; needs a display or xvfb-run)
   --fullscreen            start the window in full screen
+  --window WxH            the window's size in pixels, e.g. 1024x768 (wins over the size it had last time);
+                          headless, the size pictures are taken at and the screen scripts point at
   --test-mode             the developer mode of the game
   --data-dir DIR          where the stored settings live
   --assets DIR            where the scene data lives (default: the data/ of this build's tree)
@@ -72,6 +85,12 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
             if (!need(i, a, v)) return false;
             if (!ParseNumber(v, s) || s < 0) return error = "--at expects a game time in seconds >= 0, got \"" + v + "\"", false;
             o.screenshotAt = s;
+        } else if (a == "--window") {
+            std::pair<int, int> size;
+            if (!need(i, a, v)) return false;
+            if (!ParseSize(v, size))
+                return error = "--window expects a size WIDTHxHEIGHT of 160..16384 px each, like 1280x720, got \"" + v + "\"", false;
+            o.windowSize = size;
         } else if (a == "--screenshot") {
             if (!need(i, a, o.screenshot)) return false;
         } else if (a == "--seconds") {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arena {
@@ -24,6 +25,7 @@ struct Options {
     std::string screenshot;              // --screenshot FILE
     std::optional<double> screenshotAt;  // --at S
     bool fullscreen = false;
+    std::optional<std::pair<int, int>> windowSize;  // --window WxH, in px
     bool testMode = false;
 };
 

@@ -35,6 +35,9 @@ bool FrameDrawer::Open(const Options &o, Scene &scene, const std::filesystem::pa
     WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.position = o.position;
+    wo.display = o.display;
+    wo.maximized = o.maximized;
     wo.hidden = o.hidden;
     wo.fullscreen = o.fullscreen;
     wo.vsync = o.vsync && !o.hidden;
@@ -73,6 +76,9 @@ void FrameDrawer::ToggleFullscreen() {
     m->fullscreen = !m->fullscreen;
     m->window.SetFullscreen(m->fullscreen);
 }
+
+bool FrameDrawer::fullscreen() const { return m->fullscreen; }
+Window &FrameDrawer::window() { return m->window; }
 
 bool FrameDrawer::ProcessEvent(const void *sdlEvent) {
     return m->gui.ProcessEvent(*static_cast<const SDL_Event *>(sdlEvent));

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace arena {
 
 class Scene;
+class Window;
 
 /// Everything that draws a frame: the window (shown, or hidden for headless screenshots), the 3D
 /// renderer, the UI and the debug overlay. Destroys them in the order GL needs.
@@ -18,7 +21,10 @@ public:
     struct Options {
         int width = 1280;
         int height = 720;
+        std::optional<std::pair<int, int>> position;  // where the window is created; else centred on `display`
+        int display = 0;
         bool hidden = false;
+        bool maximized = false;
         bool fullscreen = false;
         bool vsync = true;
     };
@@ -33,6 +39,8 @@ public:
     int height() const;
     void ToggleDebug();
     void ToggleFullscreen();
+    bool fullscreen() const;
+    Window &window();
     /// Hands a window event to ImGui first; true when ImGui used it (the game should not).
     bool ProcessEvent(const void *sdlEvent);
     bool GuiWantsPointer() const;

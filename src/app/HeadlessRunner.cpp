@@ -123,18 +123,21 @@ int RunHeadless(const Options &options) {
     }
 
     GameSession session(options);
-    InputSource::SetScreenSize(1920, 1080);  // scripts speak reference pixels
+    // Scripts speak reference pixels; --window trades that for a screen (and pictures) of its own size.
+    const int screenWidth = options.windowSize ? options.windowSize->first : 1920;
+    const int screenHeight = options.windowSize ? options.windowSize->second : 1080;
+    InputSource::SetScreenSize(screenWidth, screenHeight);
     if (!session.Start()) return 2;
 
-    // Pictures need a GL context: a hidden window at the reference size, drawn only when a picture is due.
+    // Pictures need a GL context: a hidden window at the screen's size, drawn only when a picture is due.
     std::unique_ptr<FrameDrawer> drawer;
     std::string drawerError;
     auto ensureDrawer = [&]() -> FrameDrawer * {
         if (drawer || !drawerError.empty()) return drawer.get();
         auto d = std::make_unique<FrameDrawer>();
         FrameDrawer::Options o;
-        o.width = 1920;
-        o.height = 1080;
+        o.width = screenWidth;
+        o.height = screenHeight;
         o.hidden = true;
         if (d->Open(o, session.scene(), session.assets(), drawerError)) drawer = std::move(d);
         else drawerError = "screenshots need a display with OpenGL 3.3 (run under xvfb-run): " + drawerError;

@@ -1,13 +1,17 @@
 #include "app/WindowApp.h"
 
+#include "app/AssetPaths.h"
+#include "app/FocusLoss.h"
 #include "app/FrameDrawer.h"
 #include "app/GameSession.h"
+#include "app/WindowState.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
+#include "render/Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -16,7 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace arena {
 namespace {
@@ -71,6 +78,16 @@ std::string PictureName() {
     return name;
 }
 
+/// Where the window opens: as the player left it last time, within today's displays, unless the
+/// command line says otherwise.
+WindowPlacement PlaceFromStored(const Options &options, const WindowState &stored) {
+    std::vector<ScreenRect> displays;
+    for (const DesktopRect &d : Window::UsableDisplayBounds()) displays.push_back({d.x, d.y, d.w, d.h});
+    std::optional<WindowSize> asked;
+    if (options.windowSize) asked = WindowSize{options.windowSize->first, options.windowSize->second};
+    return PlaceWindow(stored, asked, options.fullscreen, displays);
+}
+
 }  // namespace
 
 int RunWindow(const Options &options) {
@@ -81,9 +98,18 @@ int RunWindow(const Options &options) {
     GameSession session(options);
     if (!session.Start()) return 2;
 
+    const std::filesystem::path stateFile = ResolveDataDir(options.dataDir) / WindowState::kFileName;
+    const WindowState stored = WindowState::Load(stateFile);
+    const WindowPlacement place = PlaceFromStored(options, stored);
+
     FrameDrawer drawer;
     FrameDrawer::Options o;
-    o.fullscreen = options.fullscreen;
+    o.width = place.rect.w;
+    o.height = place.rect.h;
+    if (!place.centred) o.position = std::pair(place.rect.x, place.rect.y);
+    o.display = place.display;
+    o.maximized = place.maximized;
+    o.fullscreen = place.fullscreen;
     std::string error;
     if (!drawer.Open(o, session.scene(), session.assets(), error)) {
         std::fprintf(stderr, "dummy-arena: cannot open the window: %s\n", error.c_str());
@@ -91,7 +117,37 @@ int RunWindow(const Options &options) {
     }
     std::unique_ptr<SdlMixer> mixer = SdlMixer::Open(error);
     if (mixer) Mixer::SetCurrent(mixer.get());
-    else Log::Warning("no sound: " + error);
+    else Log::Warning("no sound device: playing silent (" + error + ")");
+
+    // The plain window's size and place, as the next launch should open it. Noted between event batches
+    // and only while the window is neither maximised nor full screen: a maximise arrives as a resize
+    // before the window says it is maximised.
+    WindowState current;
+    current.size = WindowSize{place.rect.w, place.rect.h};
+    if (!place.centred) current.place = ScreenRect{place.rect.x, place.rect.y, 0, 0};
+    bool geometryMoved = !place.maximized && !place.fullscreen;
+    auto noteGeometry = [&] {
+        Window &w = drawer.window();
+        if (!geometryMoved || w.fullscreen() || w.maximized() || w.minimized()) return;
+        geometryMoved = false;
+        const DesktopRect r = w.placement();
+        if (r.w < WindowState::kMinSide || r.h < WindowState::kMinSide) return;
+        current.size = WindowSize{r.w, r.h};
+        // The outer corner, not the client area's: that is where the window manager puts a window created
+        // at a place, so storing the client's corner would walk the window down by its title bar each launch.
+        const auto [x, y] = w.outerCorner();
+        current.place = ScreenRect{x, y, 0, 0};
+    };
+    WindowState saved = stored;
+    auto keepWindowState = [&] {
+        geometryMoved = true;  // the frame's size may have come after the last move was noted
+        noteGeometry();
+        current.fullscreen = drawer.fullscreen();
+        current.maximized = drawer.window().maximized();
+        if (current == saved) return;
+        if (std::string why; WindowState::Save(stateFile, current, why)) saved = current;
+        else Log::Warning("the window's size and place are not kept: " + why);
+    };
 
     // SDL touch fingers become our fingers 1..; the mouse is finger 0.
     std::unordered_map<SDL_FingerID, int> fingers;
@@ -115,11 +171,21 @@ int RunWindow(const Options &options) {
             switch (e.type) {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) InputSource::SetScreenSize(drawer.width(), drawer.height());
-                    // A press held while the window lost focus would never see its release.
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+                        e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        geometryMoved = true;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        // A press held while the window lost focus would never see its release.
+                        if (mouseDown) InputSource::PointerCancel(0);
                         mouseDown = false;
-                        InputSource::PointerCancel(0);
+                        for (const auto &[sdlId, id] : fingers) InputSource::PointerCancel(id);
+                        fingers.clear();
+                        OnFocusLost(session.scene(), session.settings());
+                        keepWindowState();
                     }
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:  // phones: the home button, a call
+                    OnFocusLost(session.scene(), session.settings());
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || guiTook) break;
@@ -174,6 +240,8 @@ int RunWindow(const Options &options) {
             }
         }
 
+        noteGeometry();
+
         const auto now = Clock::now();
         // A stall (a dragged window, a breakpoint) is not replayed as one huge step.
         const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
@@ -189,6 +257,7 @@ int RunWindow(const Options &options) {
         drawer.Present();
     }
 
+    keepWindowState();
     Mixer::SetCurrent(nullptr);
     mixer.reset();
     return session.Finish() ? code : 2;

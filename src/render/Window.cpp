@@ -31,8 +31,11 @@ bool Window::Open(const WindowOptions &options, std::string &error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+    if (options.maximized && !options.hidden) flags |= SDL_WINDOW_MAXIMIZED;
+    const int display = options.display >= 0 && options.display < SDL_GetNumVideoDisplays() ? options.display : 0;
+    const int x = options.position ? options.position->first : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    const int y = options.position ? options.position->second : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    m_window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!m_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -91,6 +94,37 @@ int Window::drawableHeight() const {
 void Window::SetFullscreen(bool fullscreen) {
     if (m_window && !m_options.hidden) SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_options.fullscreen = fullscreen;
+}
+
+bool Window::maximized() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED) != 0; }
+bool Window::minimized() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+DesktopRect Window::placement() const {
+    DesktopRect r;
+    if (!m_window) return r;
+    SDL_GetWindowPosition(m_window, &r.x, &r.y);
+    SDL_GetWindowSize(m_window, &r.w, &r.h);
+    return r;
+}
+
+std::pair<int, int> Window::outerCorner() const {
+    const DesktopRect r = placement();
+    int top = 0, left = 0;
+    if (m_window && SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    return {r.x - left, r.y - top};
+}
+
+std::vector<DesktopRect> Window::UsableDisplayBounds() {
+    std::vector<DesktopRect> out;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        if (r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return out;
 }
 
 void Window::SetTitle(const std::string &title) {

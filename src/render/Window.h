@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 
@@ -11,11 +14,21 @@ struct WindowOptions {
     std::string title = "Dummy Arena";
     int width = 1280;   // px
     int height = 720;   // px
+    /// Where the window is created on the desktop (a window manager puts the window's outer corner there,
+    /// see outerCorner); without one it opens centred on `display`.
+    std::optional<std::pair<int, int>> position;
+    int display = 0;
+    bool maximized = false;
     bool fullscreen = false;  // the desktop's own resolution
     bool vsync = true;
     /// Never shown: the same drawing, read back for screenshots in headless runs (needs a display, e.g. Xvfb).
     bool hidden = false;
     int msaaSamples = 0;  // 0 off; 4 smooths edges at a cost on software GL
+};
+
+/// A rectangle of the desktop, in screen coordinates.
+struct DesktopRect {
+    int x = 0, y = 0, w = 0, h = 0;
 };
 
 /// The SDL window with its OpenGL 3.3 core context. One at a time; the context is current after Open.
@@ -40,6 +53,17 @@ public:
     int drawableHeight() const;
     bool hidden() const { return m_options.hidden; }
     void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return m_options.fullscreen; }
+    bool maximized() const;
+    bool minimized() const;
+    /// The client area on the desktop (window coordinates, not drawable pixels).
+    DesktopRect placement() const;
+    /// The top-left corner of the whole window, title bar and borders included: the corner a window
+    /// manager puts at the position a window is created with (the client area alone when it has no frame).
+    std::pair<int, int> outerCorner() const;
+    /// Each display's usable bounds (without panels and docks), the primary first; empty when the
+    /// video driver cannot say (no display).
+    static std::vector<DesktopRect> UsableDisplayBounds();
     void SetTitle(const std::string &title);
 
     SDL_Window *sdlWindow() const { return m_window; }

@@ -22,6 +22,22 @@ TEST(CommandLine, HeadlessRunWithEveryValueFlag) {
     EXPECT_EQ(o.scene, "puppet-demo");
 }
 
+TEST(CommandLine, WindowSizeIsWidthByHeight) {
+    const std::pair<const char *, std::pair<int, int>> cases[] = {
+        {"1024x768", {1024, 768}}, {"2560X1080", {2560, 1080}}, {"160x160", {160, 160}}, {"16384x16384", {16384, 16384}}};
+    for (const auto &[text, size] : cases) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine({"--window", text, "--fullscreen"}, o, error)) << text << ": " << error;
+        EXPECT_EQ(o.windowSize, size) << text;
+        EXPECT_TRUE(o.fullscreen);
+    }
+    Options none;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({}, none, error));
+    EXPECT_FALSE(none.windowSize) << "no flag: the stored or default size decides";
+}
+
 struct BadFlags {
     std::vector<std::string> args;
     const char *mentions;
@@ -39,6 +55,15 @@ TEST(CommandLine, BadInputIsOneClearLine) {
         {{"--frames", "10"}, "need --headless"},
         {{"--scene", "../etc"}, "--scene expects"},
         {{"--dump-state", "--headless"}, "--dump-state needs a value"},
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "1024"}, "--window expects a size WIDTHxHEIGHT"},
+        {{"--window", "1024x"}, "--window expects"},
+        {{"--window", "x768"}, "--window expects"},
+        {{"--window", "1024x768x2"}, "--window expects"},
+        {{"--window", "-1024x768"}, "--window expects"},
+        {{"--window", "100x100"}, "--window expects"},
+        {{"--window", "20000x768"}, "--window expects"},
+        {{"--window", "1024 x 768"}, "--window expects"},
     };
     for (const BadFlags &c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -1,7 +1,10 @@
 #include "support/RunBinary.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +15,12 @@ namespace arena::test {
 
 std::string GameBinary() { return ARENA_BINARY; }
 
-RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::string> &env) {
-    RunResult result;
+namespace {
+
+/// Starts the game with its stdout and stderr on one pipe; returns the pid (0 on failure) and the read end.
+pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env, int &readFd, std::string &failure) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return result;
+    if (pipe(pipeFds) != 0) return failure = "no pipe", 0;
 
     std::vector<std::string> argStrings{GameBinary()};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -41,15 +46,61 @@ RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::s
     close(pipeFds[1]);
     if (rc != 0) {
         close(pipeFds[0]);
-        result.output = "cannot start " + argStrings[0];
-        return result;
+        failure = "cannot start " + argStrings[0];
+        return 0;
     }
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
+    readFd = pipeFds[0];
+    return pid;
+}
+
+int ExitCodeOf(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+RunResult RunWindowUntil(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                         const std::string &marker, double timeoutSeconds) {
+    RunResult result;
+    int fd = -1;
+    const pid_t pid = Spawn(args, env, fd, result.output);
+    if (pid == 0) return result;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    bool asked = false, killed = false;
+    char buffer[4096];
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!asked && (result.output.find(marker) != std::string::npos || now > until)) {
+            kill(pid, SIGTERM);
+            asked = true;
+        }
+        // A game that does not quit when asked is a fault the caller sees in the exit code, not a hung test.
+        if (!killed && now > until + std::chrono::seconds(10)) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    result.exitCode = ExitCodeOf(pid);
+    return result;
+}
+
+RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::string> &env) {
+    RunResult result;
+    int fd = -1;
+    const pid_t pid = Spawn(args, env, fd, result.output);
+    if (pid == 0) return result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    result.exitCode = ExitCodeOf(pid);
     return result;
 }
 

@@ -2,9 +2,41 @@
 
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+
 namespace arena {
 
 namespace {
+
+// ALSA's snd_lib_error_handler_t and snd_lib_error_set_handler, reached at run time so the build needs
+// no ALSA headers and a machine without libasound simply has nothing to quieten.
+using AlsaErrorHandler = void (*)(const char *file, int line, const char *function, int err, const char *fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void IgnoreAlsaReport(const char *, int, const char *, int, const char *, ...) {}
+
+/// While alive, ALSA's own reports are dropped. A failed probe on a machine without a sound card makes
+/// ALSA print a line for every configuration step it tried ("cannot find card '0'", "Unknown PCM
+/// default", ...) straight to stderr; SDL's error string already says what matters, once.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        // The same copy of the library SDL uses (already loaded, or loaded now and shared with SDL's own dlopen).
+        m_library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (m_library) m_set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_set) m_set(&IgnoreAlsaReport);
+    }
+    ~QuietAlsa() {
+        if (m_set) m_set(nullptr);  // ALSA's default handler again, for faults of a device in use
+        if (m_library) dlclose(m_library);
+    }
+    QuietAlsa(const QuietAlsa &) = delete;
+    QuietAlsa &operator=(const QuietAlsa &) = delete;
+
+private:
+    void *m_library = nullptr;
+    AlsaSetErrorHandler m_set = nullptr;
+};
 
 void Callback(void *self, Uint8 *stream, int bytes) {
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
@@ -16,6 +48,8 @@ void Callback(void *self, Uint8 *stream, int bytes) {
 SdlMixer::SdlMixer() : VoiceMixer(kPreferredRate) {}
 
 std::unique_ptr<SdlMixer> SdlMixer::Open(std::string &error) {
+    // Driver start-up probes the devices too, so the quiet covers it as well as the open.
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

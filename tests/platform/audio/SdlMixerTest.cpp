@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace arena {
@@ -56,6 +60,34 @@ TEST_F(SdlMixerTest, ClosingTheDeviceWithVoicesPlayingIsSafe) {
     EXPECT_TRUE(WaitFor([&] { return mixer->Time(ids.back()) > 0.0f; }));
     EXPECT_EQ(mixer->activeVoiceCount(), 40);
     mixer.reset();
+}
+
+// No machine has card 99, so ALSA fails the way it does on a machine without sound, printing a report
+// of every step through its own handler unless the mixer has quietened it.
+TEST(SdlMixerNoDevice, AFailedOpenSaysWhyInItsErrorAndLeavesStderrQuiet) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:99,0", 1);
+    char path[] = "/tmp/arena-stderr-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(capture, 2);
+    std::string error;
+    std::unique_ptr<SdlMixer> mixer = SdlMixer::Open(error);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(capture);
+    std::ostringstream printed;
+    printed << std::ifstream(path).rdbuf();
+    std::remove(path);
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+
+    if (mixer) GTEST_SKIP() << "this SDL opened a device for hw:99 (" << mixer->deviceName() << ")";
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(printed.str(), "") << "the failed open printed on its own";
 }
 
 }  // namespace

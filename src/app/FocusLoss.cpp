@@ -1,0 +1,17 @@
+#include "app/FocusLoss.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/StoredSettings.h"
+
+namespace arena {
+
+void OnFocusLost(Scene &scene, StoredSettings &settings) {
+    // Only from play: a menu, an ending or the pause menu itself stays as it is.
+    for (GameManager *game : scene.FindObjectsOfType<GameManager>())
+        if (game->enabled() && game->state == GameState::play)
+            scene.Guard(*game, "ShowPauseMenu", [game] { game->ShowPauseMenu(true); });
+    if (settings.IsDirty()) settings.Flush();  // a failure is logged by the store; the next frame retries
+}
+
+}  // namespace arena
