@@ -80,8 +80,11 @@ void ShopManager::OnDestroy() {
 void ShopManager::PopulateShopMenu(ItemMenu &itemMenu) {
     Transform *viewport = itemMenu.menuViewport.Get();
     if (!viewport || !itemMenu.panelPrefab || !itemMenu.elementPrefab) return;
+    int panels = 0;
+    // Named by page and by entry, so a path names one cell ("Panel2/球"), as scripts and logs need.
     auto newPanel = [&]() -> SceneObject & {
         SceneObject &panel = scene().Instantiate(itemMenu.panelPrefab, viewport);
+        panel.name = "Panel" + std::to_string(++panels);
         Fill(panel);
         return panel;
     };
@@ -99,6 +102,7 @@ void ShopManager::PopulateShopMenu(ItemMenu &itemMenu) {
         }
         SceneObject &cell = scene().Instantiate(itemMenu.elementPrefab, &panel->transform());
         cell.transform().SetLocalScale(Vector3::one);
+        cell.name = entry.itemName;
         if (ItemElement *element = cell.GetComponent<ItemElement>()) element->InitElement(entry);
         ++onPanel;
     }

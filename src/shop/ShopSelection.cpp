@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SnapScrollList.h"
 #include "platform/ui/UiElement.h"
@@ -97,6 +98,8 @@ bool SelectItemByName(Scene &scene, const std::string &name, std::string &reason
         return reason = "\"" + match->item.itemName + "\" is not owned: buy it in the shop first", false;
     OpenMenuOf(scene, match->transform());
     TurnTo(match->transform());
+    // A menu opened this frame has not laid its pages out yet; the tap below needs the cell in place.
+    if (GridLayout *grid = Above<GridLayout>(match->transform())) grid->Apply();
     return UiTree::Click(scene, BelowRoot(match->transform()), reason);
 }
 
