@@ -6,6 +6,7 @@
 #include "platform/puppet/PuppetDump.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiPanels.h"
+#include "shop/ShopDump.h"
 #include "spells/SpellDump.h"
 
 namespace arena {
@@ -23,6 +24,7 @@ void RegisterDumpContributors() {
         d["puppet"] = DumpPuppet(scene);
         DumpGameState(scene, d);
         DumpSpellState(scene, d);
+        DumpShopState(scene, d);
     });
 }
 

@@ -33,6 +33,7 @@ GameSession::GameSession(const Options &options) : m_options(options), m_assets(
     Random::InitState(options.seed.value_or(1));
     InputSource::Reset();
     SceneLoading::Reset();
+    HostBridge::Reset();
     m_settings = std::make_unique<StoredSettings>(ResolveDataDir(options.dataDir));
     m_settings->Load();
     StoredSettings::SetCurrent(m_settings.get());

@@ -11,7 +11,6 @@
 #include "game/GameComponents.h"
 #include "impact/ImpactComponents.h"
 #include "interaction/InteractionComponents.h"
-#include "interaction/ItemSelection.h"
 #include "items/ItemComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/ClipLibrary.h"
@@ -34,6 +33,8 @@
 #include "platform/input/InputSource.h"
 #include "platform/input/TouchGestures.h"
 #include "platform/prefs/StoredSettings.h"
+#include "shop/ShopComponents.h"
+#include "shop/ShopSelection.h"
 #include "spells/SpellComponents.h"
 
 #include <cmath>
@@ -81,6 +82,7 @@ void RegisterAllComponents() {
     RegisterItemComponents();
     RegisterImpactComponents();
     RegisterSpellComponents();
+    RegisterShopComponents();
     RegisterDumpContributors();
 }
 

@@ -100,7 +100,7 @@ bool ScriptRunner::Precheck(Scene &scene, std::string &error) const {
                 if (!m_hooks.projectObject) return error = where + "this build has no camera to aim a tap with", false;
                 break;
             case ScriptStep::Kind::Select:
-                if (!m_hooks.select) return error = where + "this scene has no item bar to select \"" + s.text + "\" from", false;
+                if (!m_hooks.select) return error = where + "this scene has no shop to select \"" + s.text + "\" from", false;
                 break;
             case ScriptStep::Kind::Key: {
                 bool known = false;

@@ -24,7 +24,7 @@ public:
         std::function<bool(Scene &, const std::string &objectPath, Vector2 &screen, std::string &reason)> projectObject;
         /// Renders the current frame to a PNG; false with a reason.
         std::function<bool(Scene &, const std::string &file, std::string &reason)> screenshot;
-        /// Selects an item by name as the item bar would.
+        /// Picks a shop entry by name as a player would, through its menu.
         std::function<bool(Scene &, const std::string &item, std::string &reason)> select;
     };
 

@@ -1,11 +1,10 @@
 // The first playable items on the real arena, thrown the way a player throws them: a tap on the dummy's
 // chest. Every hit costs the dummy whole hits of the item's damage and pays the item's coins per hit; the
 // knife sticks in the body part it hits, the bottle breaks into shards at its first hard impact, the brick
-// shakes the camera, every copy and effect is cleared by its own timer, and the HUD item bar reaches them all.
+// shakes the camera, every copy and effect is cleared by its own timer, and the shop's item menu reaches them all.
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
-#include "interaction/ItemBarButton.h"
 #include "interaction/StuffHandler.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/BreakOnImpact.h"
@@ -24,7 +23,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/SnapScrollList.h"
+#include "platform/ui/UiPanels.h"
 #include "platform/ui/UiTree.h"
+#include "platform/prefs/StoredSettings.h"
+#include "shop/ShopManager.h"
 #include "support/ArenaGame.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +46,6 @@ namespace fs = std::filesystem;
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
 constexpr const char *kSpine = "/Dummy/Rig/Puppet/Spine";
-constexpr const char *kItemBar = "/Canvas/PanelLeft/ItemBar";
 
 fs::path Assets() { return fs::path(ARENA_SOURCE_DIR) / "data"; }
 
@@ -370,39 +372,45 @@ TEST_F(ItemTemplates, EveryCopyAndEveryEffectIsRemovedByItsOwnTimer) {
     EXPECT_EQ(scene().Find("HitRigidbody"), nullptr);
 }
 
-TEST_F(ItemTemplates, ItemBarHasOneReachableCellPerThrownItemThatSelectsItAndShowsIt) {
-    SceneObject *bar = scene().Find(kItemBar);
-    ASSERT_NE(bar, nullptr);
-    std::vector<const ItemBarButton *> cells;
-    for (const Transform *child : bar->transform().children())
-        if (const ItemBarButton *cell = child->gameObject().GetComponent<ItemBarButton>()) cells.push_back(cell);
-    for (const std::string &name : TemplatesIn("items")) {
-        const auto n = std::count_if(cells.begin(), cells.end(), [&](const ItemBarButton *c) { return c->item.name == name; });
-        EXPECT_EQ(n, 1) << "cells selecting " << name;
+// Every item template is sold in the shop's item section, and an owned one is picked from it with one
+// button and a tap on its cell: the item is selected, the menu gone and play resumed.
+TEST_F(ItemTemplates, ItemMenuHasOneReachableCellPerItemThatPicksIt) {
+    const ShopManager *shop = scene().FindObjectOfType<ShopManager>();
+    ASSERT_NE(shop, nullptr);
+    std::vector<std::string> templates = TemplatesIn("items");
+    for (const char *folder : {"items/firearms", "items/melee"})
+        for (const std::string &name : TemplatesIn(folder)) templates.push_back(name);
+    for (const std::string &name : templates) {
+        const auto n = std::count_if(shop->Stuff.items.begin(), shop->Stuff.items.end(),
+                                     [&](const arena::Item &e) { return e.obj.name == name; });
+        EXPECT_EQ(n, 1) << "entries selling " << name;
     }
+    for (const arena::Item &entry : shop->Stuff.items) arena.settings().SetInt(entry.itemName, 1);
 
-    std::vector<UiRect> placed;
-    for (const ItemBarButton *cell : cells) {
-        const std::string &name = cell->gameObject().name;
-        SCOPED_TRACE(name);
-        const UiRect r = cell->gameObject().GetComponent<RectTransform>()->screenRect();
+    SnapScrollList *list = shop->scrollViewStuff.Get();
+    ASSERT_NE(list, nullptr);
+    for (const arena::Item &entry : shop->Stuff.items) {
+        SCOPED_TRACE(entry.itemName);
+        std::string reason;
+        ASSERT_TRUE(UiTree::Click(scene(), "PanelLeft/StuffButton", reason)) << reason;
+        Step(1);
+        ASSERT_TRUE(UiPanels::Find(scene())->IsVisible("StuffMenu", "MenuUI"));
+        const size_t index = static_cast<size_t>(&entry - shop->Stuff.items.data());
+        const int page = static_cast<int>(index) / shop->Stuff.elementsPerPanel;
+        list->ScrollTo(page, false);
+        Step(1);
+        const std::string path = "Shop/StuffMenu/Card/List/Content/Panel" + std::to_string(page + 1) + "/" + entry.itemName;
+        const SceneObject *cell = UiTree::FindByPath(scene(), path);
+        ASSERT_NE(cell, nullptr) << path;
+        const UiRect r = cell->GetComponent<RectTransform>()->screenRect();
         EXPECT_GE(r.width, 120.0f);
         EXPECT_GE(r.height, 120.0f);
         EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f && r.xMax() <= 1920.0f && r.yMax() <= 1080.0f) << "off the screen";
-        for (const UiRect &other : placed) {
-            const UiRect overlap = UiRect::Intersect(r, other);
-            EXPECT_TRUE(overlap.width <= 0.0f || overlap.height <= 0.0f) << "cells overlap";
-        }
-        placed.push_back(r);
-
-        std::string reason;
-        ASSERT_TRUE(UiTree::Click(scene(), "PanelLeft/ItemBar/" + name, reason)) << reason;
+        ASSERT_TRUE(UiTree::Click(scene(), path, reason)) << reason;
         Step(1);
-        EXPECT_EQ(StuffHandler::instance->currentStuffObject.name, cell->item.name);
-        for (const ItemBarButton *c : cells) {
-            ASSERT_TRUE(c->highlight);
-            EXPECT_EQ(c->highlight->enabled(), c == cell) << c->gameObject().name;
-        }
+        EXPECT_EQ(StuffHandler::instance->currentStuffObject.name, entry.obj.name);
+        EXPECT_EQ(arena.game().state, GameState::play);
+        EXPECT_FALSE(UiPanels::Find(scene())->IsVisible("StuffMenu", "MenuUI"));
     }
 }
 

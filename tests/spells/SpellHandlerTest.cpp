@@ -10,12 +10,15 @@
 #include "game/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/StoredSettings.h"
 #include "platform/input/InputSource.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPanels.h"
 #include "platform/ui/UiTree.h"
+#include "shop/ShopManager.h"
 #include "spells/MagicSpellObject.h"
 #include "support/ArenaGame.h"
 
@@ -40,6 +43,10 @@ protected:
         panel = SpellHandler::instance;
         ASSERT_NE(panel, nullptr);
         a.game().SetMagic(1.0f);
+        // Every spell bought, so the shop's spell cells cast rather than sell.
+        const ShopManager *shop = a.scene().FindObjectOfType<ShopManager>();
+        ASSERT_NE(shop, nullptr);
+        for (const Item &entry : shop->MagicSpell.items) a.settings().SetInt(entry.itemName, 1);
     }
 
     bool Click(const std::string &path) {
@@ -52,11 +59,16 @@ protected:
         UiPanels *ui = UiPanels::Find(a.scene());
         return ui->IsVisible(name, "MenuUI");
     }
-    /// Through the menu, as the player picks a spell.
+    /// Through the menu, as the player picks a spell: the shop cell of the spell whose template root is `spell`.
     void Open(const std::string &spell) {
         Click("PanelRight/SpellButton");
         a.RunFrames(1);
-        Click("MagicSpellsMenu/Spells/" + spell);
+        const ShopManager *shop = a.scene().FindObjectOfType<ShopManager>();
+        std::string entry;
+        for (const Item &e : shop->MagicSpell.items)
+            if (e.obj.prototype() && e.obj.prototype()->name == spell) entry = e.itemName;
+        ASSERT_FALSE(entry.empty()) << "no shop entry casts " << spell;
+        Click("Shop/MagicSpellsMenu/Card/List/Content/Panel1/" + entry);
         a.RunFrames(1);
     }
     std::string PathOf(const Transform &button) { return "SpellInterface/Letters/" + button.gameObject().name; }

@@ -75,6 +75,7 @@ void Animation::Advance(float dt) {
         Vector3 p;
         if (tracks[k].SampleRotation(t, q)) bone->SetLocalRotation(q);
         if (tracks[k].SamplePosition(t, p)) bone->SetLocalPosition(p);
+        if (tracks[k].SampleScale(t, p)) bone->SetLocalScale(p);
     }
     if (m_playback.AtEnd(step >= 0.0f)) {
         // Rewound before the events go out, so a handler's Play() starts the clip over.

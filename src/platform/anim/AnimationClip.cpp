@@ -97,21 +97,22 @@ private:
         for (auto it = tracks.begin(); it != tracks.end(); ++it) {
             const std::string pointer = JsonPointerAppend("/tracks", it.key());
             const nlohmann::json &t = it.value();
-            if (!t.is_object() || (!t.contains("rotation") && !t.contains("position"))) {
-                Fault(pointer, "a track is { \"rotation\": [[time, [x, y, z]], ...], \"position\": [[time, [x, y, z]], ...] }");
+            if (!t.is_object() || (!t.contains("rotation") && !t.contains("position") && !t.contains("scale"))) {
+                Fault(pointer, "a track is { \"rotation\": [[time, [x, y, z]], ...], \"position\": [[time, [x, y, z]], ...], \"scale\": [...] }");
                 continue;
             }
             for (auto k = t.begin(); k != t.end(); ++k)
-                if (k.key() != "rotation" && k.key() != "position")
-                    Fault(JsonPointerAppend(pointer, k.key()), "unknown key \"" + k.key() + "\" (a track has rotation, position)");
+                if (k.key() != "rotation" && k.key() != "position" && k.key() != "scale")
+                    Fault(JsonPointerAppend(pointer, k.key()), "unknown key \"" + k.key() + "\" (a track has rotation, position, scale)");
             BoneTrack &track = clip.Track(it.key());
             if (t.contains("rotation")) ReadKeys(clip, track, t["rotation"], pointer + "/rotation", length, true);
             if (t.contains("position")) ReadKeys(clip, track, t["position"], pointer + "/position", length, false);
+            if (t.contains("scale")) ReadKeys(clip, track, t["scale"], pointer + "/scale", length, false, true);
         }
     }
 
     void ReadKeys(AnimationClip &clip, const BoneTrack &track, const nlohmann::json &keys, const std::string &pointer,
-                  float length, bool rotation) {
+                  float length, bool rotation, bool scale = false) {
         if (!keys.is_array() || keys.empty()) return Fault(pointer, "expected a list of keys [[time, [x, y, z]], ...]");
         float previous = -1.0f;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -130,7 +131,8 @@ private:
             }
             previous = time;
             if (!ReadVector(k[1], JsonPointerAppend(at, 1), 3, rotation ? 4 : 3, v)) continue;
-            if (!rotation) clip.AddPositionKey(track.path, time, Vector3(v[0], v[1], v[2]));
+            if (scale) clip.AddScaleKey(track.path, time, Vector3(v[0], v[1], v[2]));
+            else if (!rotation) clip.AddPositionKey(track.path, time, Vector3(v[0], v[1], v[2]));
             else if (k[1].size() == 3) clip.AddRotationKey(track.path, time, Vector3(v[0], v[1], v[2]));
             else clip.AddRotationKey(track.path, time, Quaternion(v[0], v[1], v[2], v[3]).normalized());
         }
@@ -209,6 +211,10 @@ void AnimationClip::AddRotationKey(std::string_view path, float time, const Quat
 
 void AnimationClip::AddPositionKey(std::string_view path, float time, const Vector3 &localPosition) {
     InsertByTime(Track(path).position, BoneTrack::PositionKey{time, localPosition});
+}
+
+void AnimationClip::AddScaleKey(std::string_view path, float time, const Vector3 &localScale) {
+    InsertByTime(Track(path).scale, BoneTrack::PositionKey{time, localScale});
 }
 
 void AnimationClip::AddEvent(float time, std::string method, std::string arg) {

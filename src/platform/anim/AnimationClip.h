@@ -39,6 +39,7 @@ public:
     void AddRotationKey(std::string_view path, float time, const Vector3 &eulerDegrees);
     void AddRotationKey(std::string_view path, float time, const Quaternion &rotation);
     void AddPositionKey(std::string_view path, float time, const Vector3 &localPosition);
+    void AddScaleKey(std::string_view path, float time, const Vector3 &localScale);
     void AddEvent(float time, std::string method, std::string arg = {});
 
     /// Reads a parsed clip file; each fault names `file` and the line:column of the value it is about.

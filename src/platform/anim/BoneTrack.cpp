@@ -45,4 +45,13 @@ bool BoneTrack::SamplePosition(float t, Vector3 &out) const {
     return true;
 }
 
+bool BoneTrack::SampleScale(float t, Vector3 &out) const {
+    if (scale.empty()) return false;
+    size_t a = 0, b = 0;
+    float s = 0.0f;
+    Locate(scale, t, a, b, s);
+    out = a == b ? scale[a].value : Vector3::LerpUnclamped(scale[a].value, scale[b].value, s);
+    return true;
+}
+
 }  // namespace arena

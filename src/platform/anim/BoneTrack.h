@@ -23,11 +23,14 @@ struct BoneTrack {
     std::string path;                   // below the animated object, "Hips/Spine"; "" is the object itself
     std::vector<RotationKey> rotation;  // ascending time
     std::vector<PositionKey> position;  // ascending time
+    std::vector<PositionKey> scale{};   // local scale, ascending time (UI pieces pop in this way)
 
     /// The rotation at `t`; false (out untouched) when the track has no rotation keys.
     bool SampleRotation(float t, Quaternion &out) const;
     /// The position at `t`; false (out untouched) when the track has no position keys.
     bool SamplePosition(float t, Vector3 &out) const;
+    /// The scale at `t`; false (out untouched) when the track has no scale keys.
+    bool SampleScale(float t, Vector3 &out) const;
 };
 
 }  // namespace arena

@@ -2,23 +2,30 @@
 
 #include "platform/core/Log.h"
 
+#include <optional>
+#include <utility>
+
 namespace arena {
 namespace {
 
-struct Pending {
-    std::string action;
-    float remaining;
-    HostBridge::CompletionHandler onDone;
-};
-
-std::vector<Pending> &PendingCalls() {
-    static std::vector<Pending> p;
-    return p;
+std::optional<HostBridge::Video> &Playing() {
+    static std::optional<HostBridge::Video> v;
+    return v;
 }
 
 std::vector<std::string> &CallLog() {
     static std::vector<std::string> log;
     return log;
+}
+
+/// Ends the playing video; the handler runs last, as it may ask for the next video.
+void Finish(bool completed) {
+    std::optional<HostBridge::Video> &playing = Playing();
+    if (!playing) return;
+    HostBridge::Video done = std::move(*playing);
+    playing.reset();
+    Log::Info("host video \"" + done.action + "\" " + (completed ? "watched" : "closed early"));
+    if (done.onDone) done.onDone(done.action, completed);
 }
 
 }  // namespace
@@ -28,34 +35,36 @@ bool HostBridge::IsRewarded(const std::string &action) { return action.rfind("Wa
 void HostBridge::Call(const std::string &action, CompletionHandler onDone) {
     CallLog().push_back(action);
     Log::Info("host action \"" + action + "\"");
-    if (!onDone) return;
-    if (IsRewarded(action))
-        PendingCalls().push_back({action, kSimulatedVideoSeconds, std::move(onDone)});
-    else
-        onDone(action, true);
+    if (!IsRewarded(action)) {
+        if (onDone) onDone(action, true);
+        return;
+    }
+    if (Playing()) {
+        if (onDone) onDone(action, false);
+        return;
+    }
+    Playing() = Video{action, kSimulatedVideoSeconds, std::move(onDone)};
 }
 
 void HostBridge::Advance(float dt) {
-    auto &pending = PendingCalls();
-    if (pending.empty()) return;
-    // Handlers may call the host again: collect what is due first.
-    std::vector<Pending> due;
-    for (auto it = pending.begin(); it != pending.end();) {
-        it->remaining -= dt;
-        if (it->remaining <= 0.0f) {
-            due.push_back(std::move(*it));
-            it = pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (Pending &p : due) p.onDone(p.action, true);
+    std::optional<Video> &playing = Playing();
+    if (!playing) return;
+    playing->remaining -= dt;
+    if (playing->remaining <= 0.0f) Finish(true);
+}
+
+const HostBridge::Video *HostBridge::PendingVideo() { return Playing() ? &*Playing() : nullptr; }
+
+bool HostBridge::CloseVideo() {
+    if (!Playing()) return false;
+    Finish(false);
+    return true;
 }
 
 const std::vector<std::string> &HostBridge::calls() { return CallLog(); }
 
-void HostBridge::ResetForTests() {
-    PendingCalls().clear();
+void HostBridge::Reset() {
+    Playing().reset();
     CallLog().clear();
 }
 

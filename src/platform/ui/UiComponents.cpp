@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/MaterialBarWidget.h"
@@ -19,6 +20,7 @@
 namespace arena {
 
 void RegisterUiComponents() {
+    ComponentRegistry::Register<GridLayout>();
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<CanvasGroup>();

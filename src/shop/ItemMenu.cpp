@@ -1,0 +1,15 @@
+#include "shop/ItemMenu.h"
+
+#include "platform/core/Transform.h"
+
+namespace arena {
+
+void ItemMenu::Describe(TypeInfo<ItemMenu> &t) {
+    t.Field("items", &ItemMenu::items)
+        .Field("menuViewport", &ItemMenu::menuViewport)
+        .Field("panelPrefab", &ItemMenu::panelPrefab)
+        .Field("elementPrefab", &ItemMenu::elementPrefab)
+        .Field("elementsPerPanel", &ItemMenu::elementsPerPanel);
+}
+
+}  // namespace arena

@@ -1,0 +1,22 @@
+#include "shop/ShopComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "shop/Add30AD.h"
+#include "shop/AdsForGetFree.h"
+#include "shop/ButtonOpenAD.h"
+#include "shop/ItemElement.h"
+#include "shop/JumpSceneOpenAD.h"
+#include "shop/ShopManager.h"
+
+namespace arena {
+
+void RegisterShopComponents() {
+    ComponentRegistry::Register<ShopManager>();
+    ComponentRegistry::Register<ItemElement>();
+    ComponentRegistry::Register<AdsForGetFree>();
+    ComponentRegistry::Register<ButtonOpenAD>();
+    ComponentRegistry::Register<Add30AD>();
+    ComponentRegistry::Register<JumpSceneOpenAD>();
+}
+
+}  // namespace arena

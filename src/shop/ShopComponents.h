@@ -1,0 +1,7 @@
+#pragma once
+
+namespace arena {
+
+void RegisterShopComponents();
+
+}  // namespace arena
