@@ -266,6 +266,8 @@ void Character::Update() {
 }
 
 void Character::DevelopmentKeys() {
+    // A player's stray key must not kick the dummy about: these are for the developer mode only.
+    if (const GameManager *game = GameManager::instance; !game || !game->testMode) return;
     auto kick = [&](float x) {
         if (Animator *a = animator.Get()) a->Play("Slide", 2);
         if (RigidBody *body = rb.Get()) {

@@ -136,7 +136,11 @@ void GameManager::BackKey() {
     else if (state == GameState::pause && panels && panels->IsVisible("PauseMenu", kMenuUi)) ShowPauseMenu(false);
 }
 
-void GameManager::UpdateCurrencyLabels() { currency.UpdateCurrencyLabels(guiCoins.Get(), guiGems.Get()); }
+void GameManager::UpdateCurrencyLabels() {
+    // While flying coins count the bonus up, the coin label is theirs; it catches up when they settle.
+    const UICollectCurrency *effect = UICollectCurrency::instance;
+    currency.UpdateCurrencyLabels(effect && effect->counting() ? nullptr : guiCoins.Get(), guiGems.Get());
+}
 
 // ---- stage flow ----
 

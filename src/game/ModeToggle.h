@@ -5,6 +5,8 @@
 #include "platform/core/Ref.h"
 #include "platform/data/TypeInfo.h"
 
+#include <string>
+
 namespace arena {
 
 class Toggle;
@@ -13,7 +15,8 @@ class Toggle;
 /// normal mode when it is switched off (unless another mode took over meanwhile).
 class ModeToggle : public Component {
 public:
-    int mode = 0;  // a `modes` value
+    int mode = 0;       // a `modes` value
+    std::string hint;   // the popup shown when the mode is turned on ("" = none)
 
     void Start() override;
     void OnDestroy() override;

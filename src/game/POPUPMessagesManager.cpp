@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
 #include <string>
@@ -14,6 +15,8 @@ namespace arena {
 POPUPMessagesManager *POPUPMessagesManager::instance = nullptr;
 
 namespace {
+
+constexpr float kScreenMargin = 16.0f;  // reference px a popup keeps from the screen's edges
 
 // The pivot of a UI element in screen px, which is what its world position means for UI.
 bool PivotOnScreen(const RectTransform &rect, Vector2 &out, Vector2 &scale) {
@@ -33,6 +36,26 @@ void PlaceAt(SceneObject &object, const Vector3 &pos) {
     if (!rect || !PivotOnScreen(*rect, now, scale) || scale.x == 0.0f || scale.y == 0.0f) return;
     rect->anchoredPosition.x += (pos.x - now.x) / scale.x;
     rect->anchoredPosition.y += (pos.y - now.y) / scale.y;
+}
+
+/// Slides a popup placed at some point (a button near the screen's edge, say) until the whole of it is
+/// on screen, a small margin inside.
+void KeepOnScreen(SceneObject &object) {
+    RectTransform *rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    const Vector2 scale = rect->screenScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return;
+    const UiRect r = rect->screenRect();
+    const float margin = kScreenMargin * Input::ReferenceScale();
+    const float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
+    auto shift = [margin](float lo, float hi, float size) {
+        if (hi - lo > size - 2.0f * margin) return (size - (hi - lo)) * 0.5f - lo;  // wider than the screen: centred
+        if (lo < margin) return margin - lo;
+        if (hi > size - margin) return size - margin - hi;
+        return 0.0f;
+    };
+    rect->anchoredPosition.x += shift(r.xMin(), r.xMax(), w) / scale.x;
+    rect->anchoredPosition.y += shift(r.yMin(), r.yMax(), h) / scale.y;
 }
 
 Vector3 WorldPositionOf(const Transform &panel) {
@@ -88,6 +111,7 @@ SceneObject *POPUPMessagesManager::SpawnMessage(const Template &msg, Transform *
     copy.transform().SetParent(panel, true);
     copy.transform().SetLocalScale(Vector3::one);
     PlaceAt(copy, pos);
+    KeepOnScreen(copy);
     if (POPUPMessage *popup = copy.GetComponent<POPUPMessage>()) popup->SetEnabled(true);
     return &copy;
 }

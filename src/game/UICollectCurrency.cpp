@@ -84,11 +84,18 @@ void UICollectCurrency::RewardEffect(const std::string &currency_type, int /*amo
 }
 
 void UICollectCurrency::CollectEffect(int coins) {
+    const bool wasCounting = m_counting;
     coinsToCollect = coins;
     Switch(coinsIconEffect, true);
     StopAllRoutines();
+    m_counting = true;
+    // The bonus is already in the total (and maybe on the label, this same frame): the label starts
+    // from the total before it, unless an earlier count shows less already.
+    if (Text *label = Game().guiCoins.Get(); label && !wasCounting) label->text = std::to_string(Game().Coins() - coins);
     StartRoutine(Collect());
 }
+
+void UICollectCurrency::OnDisable() { m_counting = false; }
 
 Routine UICollectCurrency::Collect() {
     int shown = Game().Coins() - coinsToCollect;
@@ -105,6 +112,7 @@ Routine UICollectCurrency::Collect() {
         co_await Wait(kCoinSpacingSeconds);
     }
     co_await Wait(kSettleSeconds);
+    m_counting = false;
     Game().UpdateCurrencyLabels();
     Switch(coinsIconEffect, false);
 }

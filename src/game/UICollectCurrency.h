@@ -44,8 +44,11 @@ public:
     /// Counts the coin label up from the total before the bonus `coins` to the total, in ten flyers;
     /// an earlier count still running stops where it is.
     void CollectEffect(int coins);
+    /// A count is running: it owns the coin label until it settles, so the label never runs backwards.
+    bool counting() const { return m_counting; }
 
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     static void Describe(TypeInfo<UICollectCurrency> &t);
@@ -56,6 +59,7 @@ private:
     SceneObject &Spawn(const Template &prefab, const Transform &from, Transform *parent);
 
     Tween m_spawnPunch;
+    bool m_counting = false;
 };
 
 }  // namespace arena

@@ -106,6 +106,8 @@ Vector3 StuffHandler::GetPlanePoint(Vector3 screenPos) {
 void StuffHandler::OnTouchDown(const Finger &finger) {
     if (GrabEnabled()) return;
     const StuffObject *settings = stuffObject.Get();
+    // In the target mode a press sets where the dummy walks; it must not also fire or swing the item.
+    if (settings && settings->SelfManaged && CurrentMode() == static_cast<int>(modes::target)) return;
     if (settings && settings->SelfManaged) {
         if (StuffObject *live = LiveCopy()) live->OnTouchDown(finger);
         return;
@@ -115,7 +117,13 @@ void StuffHandler::OnTouchDown(const Finger &finger) {
     RaycastHit hit;
     if (!GroundRay(finger, hit)) return;
     SetGroundCircleShown(true);
-    SceneObject &copy = scene().Instantiate(currentStuffObject, Vector3::zero, Quaternion::identity);
+    // Under the finger from the first frame: a plain tap (no held frame before the release) must not
+    // leave the copy at the arena's centre.
+    const Vector3 ground{hit.point.x, 0.0f, hit.point.z};
+    if (Transform *circle = groundCircle.Get()) circle->SetPosition(ground);
+    const Vector3 copyAt = CurrentMode() == static_cast<int>(modes::drop) ? Vector3(ground.x, kDropHeight, ground.z)
+                                                                         : Vector3(ground.x, ground.y + kPlaceLift, ground.z);
+    SceneObject &copy = scene().Instantiate(currentStuffObject, copyAt, Quaternion::identity);
     currentNewObject = copy;
     DisablePhysics(copy);
     // Its countdown starts at release, not while it is still being dragged.
@@ -125,6 +133,7 @@ void StuffHandler::OnTouchDown(const Finger &finger) {
 void StuffHandler::OnTouch(const Finger &finger) {
     if (GrabEnabled()) return;
     const StuffObject *settings = stuffObject.Get();
+    if (settings && settings->SelfManaged && CurrentMode() == static_cast<int>(modes::target)) return;
     if (settings && settings->SelfManaged) {
         if (StuffObject *live = LiveCopy()) live->OnTouch(finger);
         return;
@@ -159,7 +168,7 @@ void StuffHandler::OnTap(const Finger &finger) {
     const StuffObject *settings = stuffObject.Get();
     if (!settings || !RateReady(*settings)) return;  // an early tap does not restart the timer
     if (settings->SelfManaged) {
-        if (StuffObject *live = LiveCopy()) live->OnTap(finger);
+        if (StuffObject *live = LiveCopy(); live && CurrentMode() != static_cast<int>(modes::target)) live->OnTap(finger);
     } else if (settings->canThrow && CurrentMode() == static_cast<int>(modes::normal)) {
         if (settings->throwMode == ThrowModes::rigidbody) {
             if (ThrowRigidbody *thrower = scene().FindObjectOfType<ThrowRigidbody>())

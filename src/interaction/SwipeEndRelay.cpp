@@ -1,5 +1,6 @@
 #include "interaction/SwipeEndRelay.h"
 
+#include "game/GameManager.h"
 #include "interaction/GrabFlagQuery.h"
 #include "interaction/StuffObject.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +23,8 @@ void SwipeEndRelay::OnDisable() {
 
 void SwipeEndRelay::Relay(const Finger &finger) {
     if (GrabFlagQuery::IsGrabEnabled()) return;
+    // A swipe in the target mode only moves the target.
+    if (const GameManager *game = GameManager::instance; game && game->Mode == modes::target) return;
     if (StuffObject *item = StuffObject::OfRoot(gameObject())) item->OnSwipeEnd(finger);
 }
 

@@ -164,7 +164,10 @@ TEST_P(Drag, CopyTrailsTheGroundCircleWithoutPhysicsAndGetsItBackOnRelease) {
     const Ref<SceneObject> copy = router->currentNewObject;  // reads as gone, not freed, if destroyed early
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->name, "Crate(Clone)");
-    ExpectNear(copy->transform().position(), Vector3::zero);
+    // Under the finger from the press on: a plain tap must not leave it at the arena's centre.
+    const Vector3 under = GroundUnder(finger);
+    ExpectNear(groundCircle->position(), {under.x, 0.0f, under.z});
+    ExpectNear(copy->transform().position(), Expected({under.x, 0.0f, under.z}));
     EXPECT_TRUE(ring->enabled());
     EXPECT_FALSE(copy->GetComponent<SelfDestruct>()->enabled());
     for (RigidBody *b : copy->GetComponentsInChildren<RigidBody>()) EXPECT_TRUE(b->isKinematic);
@@ -199,6 +202,23 @@ TEST_P(Drag, CopyTrailsTheGroundCircleWithoutPhysicsAndGetsItBackOnRelease) {
 INSTANTIATE_TEST_SUITE_P(Modes, Drag,
                          ::testing::Values(DragCase{"Drop", modes::drop, true}, DragCase{"Place", modes::place, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_P(Drag, APlainTapLeavesTheCopyUnderTheFinger) {
+    Template crate = Item("Crate");
+    Settings(crate).canDrop = Settings(crate).canPlace = true;
+    Begin(crate);
+    game->Mode = GetParam().mode;
+    for (const Vector2 finger : {Vector2{700.0f, 250.0f}, Vector2{1250.0f, 300.0f}}) {
+        Press(finger);
+        Release(finger);
+        const Ref<SceneObject> copy = router->currentNewObject;
+        ASSERT_TRUE(copy);
+        const Vector3 under = GroundUnder(finger);
+        EXPECT_NEAR(copy->transform().position().x, under.x, 1e-3f);
+        EXPECT_NEAR(copy->transform().position().z, under.z, 1e-3f);
+        EXPECT_GT(Vector3::Distance(copy->transform().position(), Vector3::zero), 0.5f) << "not at the centre";
+    }
+}
 
 TEST_F(StuffHandlerTest, DragNeedsGroundUnderTheFingerAndDragMode) {
     Template crate = Item("Crate");
@@ -367,6 +387,16 @@ TEST_F(StuffHandlerTest, SelfManagedItemHearsEveryGestureButSwipesAndNothingWhil
     EXPECT_EQ(ItemProbe::Names(), (std::vector<std::string>{"Gun(Clone):OnTouchDownCall", "Barrel:OnTouchDownCall",
                                                             "Gun(Clone):OnTouchUpCall", "Barrel:OnTouchUpCall"}));
     EXPECT_EQ(planePoint->position(), markerAt);
+
+    // The target mode: a press sets the dummy's target, and the item hears none of it.
+    ItemProbe::Log().clear();
+    game->Mode = modes::target;
+    Press({800.0f, 500.0f});
+    MoveTo({806.0f, 500.0f});
+    Release({806.0f, 500.0f});
+    EXPECT_EQ(ItemProbe::Names(), (std::vector<std::string>{"Gun(Clone):OnTouchUpCall", "Barrel:OnTouchUpCall"}))
+        << "only the release, which stops whatever a press before the switch began";
+    game->Mode = modes::normal;
 
     ItemProbe::Log().clear();
     GrabFlagQuery::SetQuery([] { return true; });

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiElement.h"
 
 namespace arena {
 
@@ -11,6 +12,8 @@ bool UiControl::IsInteractable() const {
     for (const Transform *t = &transform(); t; t = t->parent())
         for (const auto &c : t->gameObject().components())
             if (const auto *g = dynamic_cast<const CanvasGroup *>(c.get()); g && g->enabled() && !g->interactable)
+                return false;
+            else if (const auto *e = dynamic_cast<const UiElement *>(c.get()); e && e->holdingPresses())
                 return false;
     return true;
 }

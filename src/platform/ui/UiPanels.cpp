@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiElement.h"
@@ -89,6 +90,7 @@ void UiPanels::FadeIn(UiElement &element) {
     CanvasGroup &group = GroupOf(element);
     const bool wasOff = !element.gameObject().activeSelf();
     element.m_fade.Kill();  // a hide still fading must not deactivate it afterwards
+    if (!element.m_known || !element.m_shown || wasOff) element.m_shownAt = Time::timeAsDouble;
     element.m_known = true;
     element.m_shown = true;
     if (wasOff) group.alpha = 0.0f;
