@@ -38,9 +38,11 @@ bool ArenaBounds::Inside(const Vector3 &p, const Vector3 &center, const Vector3 
 bool ArenaBounds::DummyInside(const Character &dummy) const {
     const Transform *model = dummy.CharacterModel.Get();
     if (model && !Inside(model->position(), dummyBoxCenter, dummyBoxSize)) return false;
-    if (const Puppet *p = dummy.puppetController(); p && !p->muscles.empty())
-        if (const RigidBody *hips = p->muscles.front().rigidbody.Get())
-            if (!Inside(hips->transform().position(), dummyBoxCenter, dummyBoxSize)) return false;
+    // Every body: a foot pushed down through the ground is as lost as a dummy over the fence.
+    if (const Puppet *p = dummy.puppetController())
+        for (const Muscle &m : p->muscles)
+            if (const RigidBody *body = m.rigidbody.Get(); body && !Inside(body->worldCenterOfMass(), dummyBoxCenter, dummyBoxSize))
+                return false;
     return model != nullptr;
 }
 

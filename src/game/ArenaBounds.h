@@ -15,7 +15,7 @@ class Character;
 class SceneObject;
 
 /// The last line behind the fences: whatever still gets out of the arena is brought back or cleared.
-/// - The dummy, once its hips or its model leave `dummyBox` (past the fences, under the ground), comes
+/// - The dummy, once any of its bodies or its model leaves `dummyBox` (past the fences, under the ground), comes
 ///   back to its walk target at rest, standing, with `recoverEffect` where it reappears.
 /// - Thrown and dropped items (roots carrying item settings) that leave `arenaBox` are removed.
 /// - `props` that leave `arenaBox` go back to where they stood at the start, at rest.

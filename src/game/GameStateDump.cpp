@@ -4,11 +4,43 @@
 #include "dummy/ActionTask.h"
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
+#include "game/ArenaBounds.h"
 #include "game/GameManager.h"
 #include "interaction/StuffHandler.h"
 #include "platform/core/Scene.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/puppet/Puppet.h"
+
+#include <string_view>
 
 namespace arena {
+
+namespace {
+
+/// Where the dummy shows, in reference pixels (1920 x 1080, origin bottom left), so a script can aim
+/// at its chest whatever the window; `inView` says its chest and head are both on screen.
+void DumpDummyOnScreen(Scene &scene, Character &dummy, nlohmann::json &out) {
+    const Camera *camera = Camera::main(scene);
+    const Puppet *puppet = dummy.puppetController();
+    if (!camera || !puppet || Input::screenWidth() <= 0 || Input::screenHeight() <= 0) return;
+    const float sx = 1920.0f / static_cast<float>(Input::screenWidth()), sy = 1080.0f / static_cast<float>(Input::screenHeight());
+    nlohmann::json screen = nlohmann::json::object();
+    bool inView = true;
+    for (const char *part : {"Spine", "Head", "Hips"}) {
+        const int index = puppet->FindMuscle(part);
+        if (index < 0) continue;
+        const Vector3 p = camera->WorldToScreenPoint(puppet->CenterOfMass(index));
+        const bool seen = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(Input::screenWidth()) &&
+                          p.y <= static_cast<float>(Input::screenHeight());
+        if (std::string_view(part) != "Hips") inView = inView && seen;
+        screen[std::string_view(part) == "Spine" ? "chest" : std::string_view(part) == "Head" ? "head" : "hips"] = {p.x * sx, p.y * sy};
+    }
+    screen["inView"] = inView;
+    out["dummyScreen"] = screen;
+}
+
+}  // namespace
 
 void DumpGameState(Scene &scene, nlohmann::json &out) {
     if (GameManager *game = scene.FindObjectOfType<GameManager>()) {
@@ -37,7 +69,9 @@ void DumpGameState(Scene &scene, nlohmann::json &out) {
                                       ? nlohmann::json(manager->taskList[manager->task_idx].Get()->gameObject().name)
                                       : nlohmann::json(nullptr);
         }
+        DumpDummyOnScreen(scene, *dummy, out);
     }
+    if (const ArenaBounds *bounds = scene.FindObjectOfType<ArenaBounds>()) out["dummyRecoveries"] = bounds->dummyRecoveries;
 }
 
 }  // namespace arena
