@@ -1,5 +1,9 @@
 #include "game/UICurrencyIconEffect.h"
 
+#include <charconv>
+#include <limits>
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -9,6 +13,18 @@
 #include "platform/ui/Text.h"
 
 namespace arena {
+
+namespace {
+
+/// A label's whole number, or the lowest long for a text that is none (so any number replaces it).
+long long AsNumber(const std::string &text) {
+    long long value = 0;
+    const char *end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end ? value : std::numeric_limits<long long>::min();
+}
+
+}  // namespace
 
 void UICurrencyIconEffect::Start() {
     if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
@@ -21,7 +37,9 @@ void UICurrencyIconEffect::PlayEffect(const std::string &currency, bool showPart
     m_punch.Kill(true);
     m_punch = Tweens::PunchScale(transform(), Vector3(kPunch, kPunch, kPunch), kPunchSeconds, 1, 0.0f);
     if (AudioSource *source = audioSource.Get(); source && coinSound) source->PlayOneShot(coinSound);
-    if (Text *label = currencyLabel.Get()) label->text = currency;
+    // A flyer carries the total of when it set off; one landing late (after the count settled, or
+    // after hits paid more) must not take the label back down.
+    if (Text *label = currencyLabel.Get(); label && !(AsNumber(currency) < AsNumber(label->text))) label->text = currency;
 }
 
 void UICurrencyIconEffect::Describe(TypeInfo<UICurrencyIconEffect> &t) {
