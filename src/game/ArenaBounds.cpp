@@ -67,6 +67,7 @@ void ArenaBounds::RecoverDummy(Character &dummy) {
         behaviour->SetState(PuppetBehaviour::State::Normal);
     if (recoverEffect) scene().Instantiate(recoverEffect, place, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     ++dummyRecoveries;
+    m_failedGetUps = 0;
 }
 
 void ArenaBounds::RecoverSceneDummy() {
@@ -85,9 +86,24 @@ void ArenaBounds::Update() {
     if (m_snapFrames > 0 && --m_snapFrames == 0)
         if (Character *dummy = Character::instance)
             if (Puppet *p = dummy->puppetController()) p->mode = static_cast<Puppet::Mode>(m_modeBefore);
-    if (Character *dummy = Character::instance; dummy && !DummyInside(*dummy)) RecoverDummy(*dummy);
+    if (Character *dummy = Character::instance; dummy && (!DummyInside(*dummy) || Wedged(*dummy))) RecoverDummy(*dummy);
     CheckItems();
     CheckProps();
+}
+
+bool ArenaBounds::Wedged(const Character &dummy) {
+    const int state = dummy.PuppetStateValue();
+    const int unpinned = static_cast<int>(PuppetBehaviour::State::Unpinned), getUp = static_cast<int>(PuppetBehaviour::State::GetUp);
+    if (state == static_cast<int>(PuppetBehaviour::State::Normal)) m_failedGetUps = 0;
+    else if (m_lastState == getUp && state == unpinned) ++m_failedGetUps;
+    m_lastState = state;
+    if (m_failedGetUps < stuckGetUps || stuckGetUps <= 0) return false;
+    // Out on the open floor it is only a player keeping it down.
+    const Puppet *p = dummy.puppetController();
+    const RigidBody *hips = p && !p->muscles.empty() ? p->muscles.front().rigidbody.Get() : nullptr;
+    if (!hips) return false;
+    const Vector3 at = hips->worldCenterOfMass();
+    return std::fabs(at.x - openFloorCenter.x) > openFloorSize.x * 0.5f || std::fabs(at.z - openFloorCenter.z) > openFloorSize.z * 0.5f;
 }
 
 void ArenaBounds::CheckItems() {
@@ -113,6 +129,9 @@ void ArenaBounds::Describe(TypeInfo<ArenaBounds> &t) {
         .Field("dummyBoxSize", &ArenaBounds::dummyBoxSize)
         .Field("arenaBoxCenter", &ArenaBounds::arenaBoxCenter)
         .Field("arenaBoxSize", &ArenaBounds::arenaBoxSize)
+        .Field("openFloorCenter", &ArenaBounds::openFloorCenter)
+        .Field("openFloorSize", &ArenaBounds::openFloorSize)
+        .Field("stuckGetUps", &ArenaBounds::stuckGetUps)
         .Field("props", &ArenaBounds::props)
         .Field("recoverEffect", &ArenaBounds::recoverEffect)
         .Field("dummyRecoveries", &ArenaBounds::dummyRecoveries)

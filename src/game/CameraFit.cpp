@@ -21,12 +21,13 @@ UiRect CameraFit::FreeScreenRect() const {
         if (!control) continue;
         const UiRect r = control->screenRect();
         if (r.width <= 0.0f || r.height <= 0.0f) continue;
-        // A control belongs to the edge it is nearest to and takes a band that deep off the screen.
-        const float toLeft = r.xMin(), toRight = w - r.xMax(), toBottom = r.yMin(), toTop = h - r.yMax();
-        const float nearest = std::min({toLeft, toRight, toBottom, toTop});
-        if (nearest == toTop) top = std::min(top, r.yMin() - gap);
-        else if (nearest == toBottom) bottom = std::max(bottom, r.yMax() + gap);
-        else if (nearest == toLeft) left = std::max(left, r.xMax() + gap);
+        // A control takes a band off the screen along the edge where that band is thinnest: a bar in
+        // the bottom-left corner narrows the view from below, not from the side.
+        const float leftBand = r.xMax(), rightBand = w - r.xMin(), bottomBand = r.yMax(), topBand = h - r.yMin();
+        const float thinnest = std::min({leftBand, rightBand, bottomBand, topBand});
+        if (thinnest == topBand) top = std::min(top, r.yMin() - gap);
+        else if (thinnest == bottomBand) bottom = std::max(bottom, r.yMax() + gap);
+        else if (thinnest == leftBand) left = std::max(left, r.xMax() + gap);
         else right = std::min(right, r.xMin() - gap);
     }
     // A HUD that leaves nothing free still gets a view: the middle tenth of the screen.

@@ -25,8 +25,8 @@ public:
     float minFieldOfView = 0.0f;                   // degrees; 0 = the camera's own at start
     float maxFieldOfView = 100.0f;                 // degrees
 
-    /// The screen left to the play space, px (origin bottom left): the screen less a band at each
-    /// edge as deep as the HUD controls that sit at that edge, less the margin.
+    /// The screen left to the play space, px (origin bottom left): the screen less, for each HUD
+    /// control, the thinnest band along an edge that holds it, and the margin.
     UiRect FreeScreenRect() const;
     /// The vertical field of view that shows the play space inside `free` from the camera's pose.
     float FittingFieldOfView(const Camera &camera, const UiRect &free) const;

@@ -146,7 +146,7 @@ protected:
     }
     bool InsideFences(const Vector3 &p) const {
         // The fences' inner faces, and what a body's own size lets it reach beyond them.
-        return std::fabs(p.x) < 3.2f && p.z > -2.7f && p.z < 4.3f;
+        return std::fabs(p.x) < 3.6f && p.z > -2.9f && p.z < 4.5f;
     }
 };
 
