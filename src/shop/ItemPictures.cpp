@@ -5,6 +5,7 @@
 #include "platform/graphics/PictureCache.h"
 #include "platform/graphics/TemplatePicture.h"
 #include "platform/prefs/StoredSettings.h"
+#include "items/melee/MeleeShoot.h"
 #include "shop/Item.h"
 #include "spells/MagicSpellObject.h"
 
@@ -13,7 +14,11 @@ namespace arena {
 Sprite ItemPictures::For(const Item &entry, PictureCache *cache) {
     const SceneObject *root = entry.obj.prototype();
     if (!root) return {};
-    TextureHandle texture = TemplatePicture::For(entry.obj, cache, kSize);
+    // A melee weapon holds one copy of itself per swinging pose; one of them is the weapon's picture.
+    const SceneObject *part = nullptr;
+    if (const MeleeShoot *melee = root->GetComponent<MeleeShoot>(); melee && !melee->meleeObjects.empty())
+        part = melee->meleeObjects.front().graphic.Get();
+    TextureHandle texture = TemplatePicture::For(entry.obj, cache, kSize, part);
     if (!texture) {
         const MagicSpellObject *spell = root->GetComponent<MagicSpellObject>();
         const int marks = spell ? spell->difficulty : 0;

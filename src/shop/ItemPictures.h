@@ -10,7 +10,8 @@ class PictureCache;
 struct Item;
 
 /// Catalogue pictures made from an entry's own template, so a new entry needs no hand-made icon: an
-/// item's meshes and materials drawn under the fixed camera and light; a spell, which has no model,
+/// item's meshes and materials drawn under the fixed camera and light (a melee weapon in its first
+/// pose only); a spell, which has no model,
 /// as a badge of its own data (the first character of its name, a colour from its template's name and
 /// one mark per letter its cast takes). Kept in a cache folder beside the stored settings.
 class ItemPictures {

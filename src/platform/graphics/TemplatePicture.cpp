@@ -11,6 +11,7 @@
 #include "platform/graphics/SoftwareRaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -101,6 +102,35 @@ TextureHandle TemplatePicture::Render(const SceneObject &root, int size) {
     raster.view = FixedView();
     raster.lighting = FixedLight(raster.view);
 
+    // A long thin thing (a gun, a sword) lies along the rising diagonal, its front up to the right, as
+    // a square picture has most room that way: the camera rolls so the main axis of the drawn vertices,
+    // as seen, rises at kDiagonal.
+    {
+        double sx = 0, sy = 0, n = 0;
+        for (const Part &p : parts)
+            for (const Vector3 &v : p.renderer->mesh->vertices) {
+                const Vector3 w = p.model.MultiplyPoint3x4(v);
+                sx += Vector3::Dot(w, raster.view.right), sy += Vector3::Dot(w, raster.view.up), ++n;
+            }
+        const double mx = sx / n, my = sy / n;
+        double xx = 0, yy = 0, xy = 0;
+        for (const Part &p : parts)
+            for (const Vector3 &v : p.renderer->mesh->vertices) {
+                const Vector3 w = p.model.MultiplyPoint3x4(v);
+                const double x = Vector3::Dot(w, raster.view.right) - mx, y = Vector3::Dot(w, raster.view.up) - my;
+                xx += x * x, yy += y * y, xy += x * y;
+            }
+        const double alpha = 0.5 * std::atan2(2.0 * xy, xx - yy);  // main axis, within ±90°: its front is right
+        const double mean = 0.5 * (xx + yy), diff = std::sqrt(0.25 * (xx - yy) * (xx - yy) + xy * xy);
+        const double along = mean + diff, across = std::max(mean - diff, 1e-12);
+        if (along / across > kLongRatio * kLongRatio) {
+            const float phi = static_cast<float>(alpha) - kDiagonal * 0.017453292f;
+            const Vector3 right = raster.view.right, up = raster.view.up;
+            raster.view.right = right * std::cos(phi) + up * std::sin(phi);
+            raster.view.up = up * std::cos(phi) - right * std::sin(phi);
+        }
+    }
+
     // Framed on the drawn vertices themselves, not on boxes around them: a long thin gun seen at an
     // angle would otherwise sit small in a frame sized for its box's corners.
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
@@ -153,13 +183,14 @@ std::uint64_t TemplatePicture::Digest(const SceneObject &root, int size) {
     return h.value();
 }
 
-TextureHandle TemplatePicture::For(const Template &tmpl, PictureCache *cache, int size) {
-    const SceneObject *root = tmpl.prototype();
-    if (!root) return nullptr;
+TextureHandle TemplatePicture::For(const Template &tmpl, PictureCache *cache, int size, const SceneObject *part) {
+    const SceneObject *original = tmpl.prototype();
+    if (!original) return nullptr;
+    const SceneObject *root = part ? part : original;
     if (!cache) return Render(*root, size);
     Fnv h;
     h.Value(Digest(*root, size));
-    if (const TemplateLibrary *library = root->scene().GetSystem<TemplateLibrary>()) {
+    if (const TemplateLibrary *library = original->scene().GetSystem<TemplateLibrary>()) {
         std::string text, why;
         if (DataFiles::Read(library->FileFor(tmpl.name), text, why) == DataFiles::Status::Ok) h.Text(text);
     }
