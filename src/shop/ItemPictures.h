@@ -1,16 +1,28 @@
 #pragma once
 
-#include "platform/data/Template.h"
 #include "platform/ui/Sprite.h"
+
+#include <filesystem>
 
 namespace arena {
 
-/// Catalogue pictures made from an entry's own template: its meshes and materials drawn under a fixed
-/// camera and light, so a new entry needs no hand-made icon.
+class PictureCache;
+struct Item;
+
+/// Catalogue pictures made from an entry's own template, so a new entry needs no hand-made icon: an
+/// item's meshes and materials drawn under the fixed camera and light (a melee weapon in its first
+/// pose only); a spell, which has no model,
+/// as a badge of its own data (the first character of its name, a colour from its template's name and
+/// one mark per letter its cast takes). Kept in a cache folder beside the stored settings.
 class ItemPictures {
 public:
-    /// The picture of `obj` (empty for an empty template or one with nothing to draw).
-    static Sprite For(const Template &obj);
+    static constexpr int kSize = 192;  // px square: the cells show them at up to 200 reference pixels
+
+    /// The picture of `entry` (empty for an entry whose template is missing or has nothing to draw),
+    /// through `cache` when given.
+    static Sprite For(const Item &entry, PictureCache *cache);
+    /// Where pictures are kept: "pictures" beside the stored settings' file; empty without a store.
+    static std::filesystem::path CacheFolder();
 };
 
 }  // namespace arena

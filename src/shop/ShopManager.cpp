@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/PictureCache.h"
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -22,6 +23,7 @@
 #include "interaction/StuffObject.h"
 
 #include <map>
+#include <optional>
 
 namespace arena {
 
@@ -57,9 +59,14 @@ void ShopManager::Start() {
         settings->SetInt("拳套", 1);
         settings->SetInt("方块", 1);
     }
-    for (ItemMenu *section : {&Stuff, &MagicSpell})
-        for (Item &entry : section->items)
-            if (!entry.picture) entry.picture = ItemPictures::For(entry.obj);
+    {
+        const std::filesystem::path folder = ItemPictures::CacheFolder();
+        std::optional<PictureCache> cache;
+        if (!folder.empty()) cache.emplace(folder);
+        for (ItemMenu *section : {&Stuff, &MagicSpell})
+            for (Item &entry : section->items)
+                if (!entry.picture) entry.picture = ItemPictures::For(entry, cache ? &*cache : nullptr);
+    }
     PopulateShopMenu(Stuff);
     PopulateShopMenu(MagicSpell);
     for (const Ref<SnapScrollList> *ref : {&scrollViewStuff, &scrollViewMagicSpell})

@@ -271,6 +271,53 @@ TEST_F(GunFire, SpreadScattersEachShotWithinItsWidth) {
     EXPECT_EQ(differentFromLast, 30);
 }
 
+struct PelletCase {
+    const char *name;
+    int pellets;
+    float spread;
+    Vector3 muscleSize;  // 15 m ahead of the camera
+    int minArmed, maxArmed;
+};
+
+void PrintTo(const PelletCase &c, std::ostream *os) { *os << c.name; }
+
+// At 15 m, ±s on each axis puts a ray up to 15·s off the aim on each axis.
+const PelletCase kPellets[] = {
+    {"OneRayIsTheWholeShot", 1, 0.01f, {0.6f, 0.6f, 0.5f}, 1, 1},
+    {"EveryPelletOnAWideTargetLands", 8, 0.05f, {3.0f, 3.0f, 0.5f}, 8, 8},
+    // Up to 0.75 m off: about half of eight pellets miss a 1 m box.
+    {"SomePelletsMissANarrowerTarget", 8, 0.05f, {1.0f, 1.0f, 0.5f}, 1, 7},
+    {"NoneBelowOneStillFiresOneRay", 0, 0.01f, {0.6f, 0.6f, 0.5f}, 1, 1},
+};
+
+class Pellets : public GunFire, public ::testing::WithParamInterface<PelletCase> {};
+
+TEST_P(Pellets, EachPelletIsARayWithItsShareOfTheForceAndTheShotPaysOnce) {
+    const PelletCase &c = GetParam();
+    Muscle("Target", {0.0f, 2.0f, 5.0f}, c.muscleSize);
+    Template gun = Gun(0.5f, 12, 1.5f, c.spread);
+    gun.prototype()->GetComponent<ShotRaycast>()->pellets = c.pellets;
+    Begin(gun);
+    Frames(1);
+    const int coins = game->Coins();
+    Press(kCentre);
+    Frames(1);
+    EXPECT_EQ(Live().currMag, 11) << "a shot of pellets is still one round";
+    const std::vector<RigidbodyHit *> armed = Armed();
+    EXPECT_GE(static_cast<int>(armed.size()), c.minArmed);
+    EXPECT_LE(static_cast<int>(armed.size()), c.maxArmed);
+    const float share = 1.0f / static_cast<float>(std::max(1, c.pellets));
+    for (RigidbodyHit *h : armed) {
+        EXPECT_FLOAT_EQ(h->hitForce, 7.0f * share);
+        EXPECT_FLOAT_EQ(h->unpin, 0.4f * share);
+    }
+    EXPECT_EQ(game->Coins() - coins, 3) << "paid per pellet instead of per shot";
+    Release(kCentre);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, Pellets, ::testing::ValuesIn(kPellets),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- the gun's objects ---------------------------------------------------------------------------
 
 TEST_F(GunFire, DisplayFillsTheHudHolderAndGoesWithTheGun) {
@@ -480,8 +527,8 @@ TEST_P(ShippedGun, EveryShotOnTheDummyCostsItsDamageAndPaysItsCoinsOnItsFrame) {
         for (RigidbodyHit *h : Armed()) {
             ASSERT_NE(h->hitRigidbody.Get(), nullptr);
             EXPECT_NE(h->hitRigidbody->gameObject().GetComponent<MuscleHitRelay>(), nullptr);
-            EXPECT_FLOAT_EQ(h->hitForce, gun->hitForce);
-            EXPECT_FLOAT_EQ(h->unpin, gun->unpin);
+            EXPECT_FLOAT_EQ(h->hitForce, gun->hitForce / static_cast<float>(std::max(1, gun->pellets)));
+            EXPECT_FLOAT_EQ(h->unpin, gun->unpin / static_cast<float>(std::max(1, gun->pellets)));
         }
     }
     InputSource::PointerUp(1, chest.x, chest.y);

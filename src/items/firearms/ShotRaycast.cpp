@@ -117,21 +117,34 @@ void ShotRaycast::Shot(const Finger &finger) {
     transform().SetPosition(origin);
     const Ray aim = cam->ScreenPointToRay(finger.lastScreenPosition);
 
-    // Three draws in this order, so a seeded run repeats its spread.
-    const float dx = Random::Range(-spread, spread);
-    const float dy = Random::Range(-spread, spread);
-    const float dz = Random::Range(-spread, spread);
-    const Vector3 direction = (aim.direction + Vector3(dx, dy, dz)).normalized();
-
-    // The muzzle point only places the effect; the shot itself leaves from the camera.
-    transform().SetRotation(Quaternion::LookRotation(direction));
-    transform().SetPosition(origin + transform().forward() * zOffset);
-
-    PhysicsWorld::Of(scene()).RaycastAll(Ray(origin, direction), kRange, layerMask, m_hits);
-    if (!m_hits.empty()) {
+    // Each pellet is a ray of its own with its own spread: one ray at the shotgun's width missed a dummy
+    // it was aimed at as often as not; eight scattered round the aim hit it as a shotgun should.
+    const int rays = std::max(1, pellets);
+    bool struck = false;
+    for (int pellet = 0; pellet < rays; ++pellet) {
+        // Three draws in this order, so a seeded run repeats its spread.
+        const float dx = Random::Range(-spread, spread);
+        const float dy = Random::Range(-spread, spread);
+        const float dz = Random::Range(-spread, spread);
+        const Vector3 direction = (aim.direction + Vector3(dx, dy, dz)).normalized();
+        if (pellet == 0) {
+            // The muzzle point only places the effect; the shot itself leaves from the camera.
+            transform().SetRotation(Quaternion::LookRotation(direction));
+            transform().SetPosition(origin + transform().forward() * zOffset);
+        }
+        PhysicsWorld::Of(scene()).RaycastAll(Ray(origin, direction), kRange, layerMask, m_hits);
+        if (m_hits.empty()) continue;
         std::sort(m_hits.begin(), m_hits.end(),
                   [](const RaycastHit &a, const RaycastHit &b) { return a.distance < b.distance; });
-        HitNearest(direction);
+        struck |= HitNearest(direction, 1.0f / static_cast<float>(rays));
+    }
+
+    // A shot costs health and pays once, however many of its pellets land.
+    const StuffObject *settings = mStuffObject.Get();
+    if (struck && settings) {
+        // Straight through the setter: a shot costs health whatever the puppet is doing.
+        if (Character *dummy = mCharacter.Get()) dummy->SetHealth(dummy->health() - settings->damage);
+        if (GameManager *game = GameManager::instance) game->SetCoins(game->Coins() + settings->gain_coins);
     }
 
     currMag = std::max(0, currMag - 1);
@@ -142,17 +155,17 @@ void ShotRaycast::Shot(const Finger &finger) {
                                Quaternion::LookRotation(transform().forward()));
 }
 
-void ShotRaycast::HitNearest(const Vector3 &direction) {
+bool ShotRaycast::HitNearest(const Vector3 &direction, float forceShare) {
     const RaycastHit &nearest = m_hits.front();
     MuscleHitRelay *muscle = nearest.collider ? nearest.collider->gameObject().GetComponent<MuscleHitRelay>() : nullptr;
     RigidBody *body = muscle ? muscle->gameObject().GetComponent<RigidBody>() : nullptr;
-    if (!body) return;
+    if (!body) return false;
 
     RigidbodyHit &hit = m_pool.Take(scene(), nearest.point);
     hit.xForce = xForce;
     hit.zForce = zForce;
-    hit.hitForce = hitForce;
-    hit.unpin = unpin;
+    hit.hitForce = hitForce * forceShare;
+    hit.unpin = unpin * forceShare;
     hit.hitDirection = direction;
     hit.hitRigidbody = body;
     hit.hitSound = nullptr;
@@ -160,11 +173,7 @@ void ShotRaycast::HitNearest(const Vector3 &direction) {
     hit.collisionPrefab = Template{};
     hit.hitDelay = kHitDelay;
     hit.isHit = true;
-
-    // Straight through the setter: a shot costs health whatever the puppet is doing.
-    const StuffObject *settings = mStuffObject.Get();
-    if (Character *dummy = mCharacter.Get(); dummy && settings) dummy->SetHealth(dummy->health() - settings->damage);
-    if (GameManager *game = GameManager::instance; game && settings) game->SetCoins(game->Coins() + settings->gain_coins);
+    return true;
 }
 
 void ShotRaycast::ShowMagazine() {

@@ -23,8 +23,9 @@ class StuffObject;
 
 /// A raycast gun on the live copy of a self-managed item: while a finger stays on the screen it fires
 /// instant shots from the camera through the finger every `fireRate` seconds, out of a magazine shown
-/// in the item HUD that refills on a timer once empty. A shot whose nearest hit is a dummy muscle costs
-/// the dummy the item's damage, pays its coins at once, and hits the muscle 0.1 s later.
+/// in the item HUD that refills on a timer once empty. A shot is `pellets` rays, each scattered by
+/// `spread`; a shot with any ray whose nearest hit is a dummy muscle costs the dummy the item's damage
+/// and pays its coins once, at once, and each such ray hits its muscle 0.1 s later with its share of the force.
 class ShotRaycast : public Component {
 public:
     static constexpr float kRange = 100.0f;     // units a shot reaches
@@ -37,7 +38,7 @@ public:
     float xForce = 1.0f;         // the dummy slide's sideways multiplier
     float zForce = 1.0f;         // the dummy slide's forward multiplier
     float spread = 0.1f;         // half-width of the random deviation on each axis of the shot direction
-    int pellets = 1;             // carried by the template; one ray a shot whatever it says
+    int pellets = 1;             // rays a shot, each with its own spread; below 1 counts as 1
     int magSize = 12;            // shots in a full magazine
     float magLoadTime = 1.5f;    // s an empty magazine takes to refill
     float zOffset = 0.0f;        // units of the muzzle point ahead of the camera, along the shot
@@ -72,8 +73,9 @@ public:
     static void Describe(TypeInfo<ShotRaycast> &t);
 
 private:
-    /// The muscle the nearest hit is on, with the rigid body to hit: the shot's only effect on the dummy.
-    void HitNearest(const Vector3 &direction);
+    /// Arms a hit on the muscle the nearest of m_hits is on, with `forceShare` of the gun's force and
+    /// unpin (a pellet's part of the shot); false when that hit is no muscle with a body.
+    bool HitNearest(const Vector3 &direction, float forceShare);
     void ShowMagazine();
     /// Where the gun is between shots before the first: at the muzzle point of a shot straight ahead.
     void HoldAtCamera();

@@ -1,0 +1,167 @@
+// Every item of the catalogue as a player gets it and uses it on the real arena: owned, picked from the
+// item menu's cell, then used at the standing dummy's chest with the item's own gesture (a tap for what
+// is thrown and for melee, a held finger for guns, a swipe across the chest for melee that swings on
+// one). Each use costs the dummy health.
+#include "dummy/Character.h"
+#include "dummy/Timer.h"
+#include "game/GameManager.h"
+#include "interaction/StuffHandler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/InputSource.h"
+#include "platform/prefs/StoredSettings.h"
+#include "platform/ui/SnapScrollList.h"
+#include "platform/ui/UiPanels.h"
+#include "platform/ui/UiTree.h"
+#include "shop/ShopManager.h"
+#include "support/ArenaGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace arena {
+namespace {
+
+enum class Gesture { Tap, Hold, Swipe };
+
+struct UseCase {
+    const char *name;      // test name
+    const char *itemName;  // the catalogue entry
+    Gesture gesture;
+};
+
+void PrintTo(const UseCase &c, std::ostream *os) { *os << c.name; }
+
+const UseCase kUses[] = {
+    {"Glove", "拳套", Gesture::Tap},         {"Block", "方块", Gesture::Tap},
+    {"Ball", "球", Gesture::Tap},            {"Dart", "飞镖", Gesture::Tap},
+    {"FryingPan", "平底锅", Gesture::Tap},   {"FryingPanSwipe", "平底锅", Gesture::Swipe},
+    {"Pistol", "手枪", Gesture::Hold},       {"Bottle", "瓶子", Gesture::Tap},
+    {"Bat", "球棒", Gesture::Tap},           {"BatSwipe", "球棒", Gesture::Swipe},
+    {"Brick", "砖块", Gesture::Tap},         {"Knife", "飞刀", Gesture::Tap},
+    {"Revolver", "左轮", Gesture::Hold},     {"Sword", "剑", Gesture::Tap},
+    {"SwordSwipe", "剑", Gesture::Swipe},    {"Hammer", "锤子", Gesture::Tap},
+    {"HammerSwipe", "锤子", Gesture::Swipe}, {"MachineGun", "机枪", Gesture::Hold},
+    {"Shotgun", "霰弹枪", Gesture::Hold},    {"Sniper", "狙击枪", Gesture::Hold},
+};
+
+constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
+
+class EveryEntry : public ::testing::TestWithParam<UseCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(a.started());
+        InputSource::Reset();
+        InputSource::SetScreenSize(1920, 1080);
+        a.RunSeconds(0.5f);
+        std::string why;
+        ASSERT_TRUE(UiTree::Click(a.scene(), "MainMenu/Play", why)) << why;
+        Run(60);
+        ASSERT_EQ(a.game().state, GameState::play);
+    }
+    void TearDown() override { InputSource::Reset(); }
+
+    // Frames with the dummy's reactions held: a dodge would take it out of the line of use.
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (SceneObject *o = a.scene().Find("/Dummy/Reactions"))
+                if (Timer *t = o->GetComponent<Timer>()) t->PauseTimer();
+            a.RunFrames(1);
+        }
+    }
+    Vector2 Screen(const Vector3 &world) {
+        const Vector3 s = Camera::main(a.scene())->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    Vector3 Chest() { return a.scene().Find(kChest)->transform().position(); }
+
+    // As a player picks it: the item-menu button, the page the entry is on, a tap on its cell.
+    void Pick(const std::string &itemName) {
+        ShopManager *shop = ShopManager::instance;
+        ASSERT_NE(shop, nullptr);
+        const auto entry = std::find_if(shop->Stuff.items.begin(), shop->Stuff.items.end(),
+                                        [&](const Item &e) { return e.itemName == itemName; });
+        ASSERT_NE(entry, shop->Stuff.items.end()) << itemName << " is not in the catalogue";
+        a.settings().SetInt(itemName, 1);
+        std::string why;
+        ASSERT_TRUE(UiTree::Click(a.scene(), "PanelLeft/StuffButton", why)) << why;
+        Run(1);
+        const int page = static_cast<int>(entry - shop->Stuff.items.begin()) / shop->Stuff.elementsPerPanel;
+        shop->scrollViewStuff->ScrollTo(page, false);
+        Run(1);
+        const std::string cell = "Shop/StuffMenu/Card/List/Content/Panel" + std::to_string(page + 1) + "/" + itemName;
+        ASSERT_TRUE(UiTree::Click(a.scene(), cell, why)) << why;
+        Run(2);
+        ASSERT_EQ(StuffHandler::instance->currentStuffObject.name, entry->obj.name);
+        ASSERT_EQ(a.game().state, GameState::play);
+    }
+
+    void Use(Gesture g) {
+        const Vector2 chest = Screen(Chest());
+        switch (g) {
+        case Gesture::Tap:
+            InputSource::PointerDown(1, chest.x, chest.y);
+            Run(1);
+            InputSource::PointerUp(1, chest.x, chest.y);
+            Run(1);
+            break;
+        case Gesture::Hold:
+            // Held just long enough for one shot: the first shot aimed at the chest has to land.
+            InputSource::PointerDown(1, chest.x, chest.y);
+            Run(2);
+            InputSource::PointerUp(1, chest.x, chest.y);
+            Run(1);
+            break;
+        case Gesture::Swipe: {
+            // Across the chest, left to right, fast enough and long enough to be a swipe.
+            const Vector2 from = chest - Vector2(150.0f, 0.0f), to = chest + Vector2(150.0f, 0.0f);
+            InputSource::PointerDown(1, from.x, from.y);
+            Run(1);
+            for (int step = 1; step <= 6; ++step) {
+                const Vector2 p = from + (to - from) * (static_cast<float>(step) / 6.0f);
+                InputSource::PointerMove(1, p.x, p.y);
+                Run(1);
+            }
+            InputSource::PointerUp(1, to.x, to.y);
+            Run(1);
+            break;
+        }
+        }
+    }
+
+    ArenaGame a;
+};
+
+TEST_P(EveryEntry, PickedFromTheMenuAndUsedAtTheChestItCostsTheDummyHealth) {
+    const UseCase &c = GetParam();
+    Pick(c.itemName);
+    if (HasFatalFailure()) return;
+    Run(30);  // the menu closes and the view settles, as a player's eye takes that long too
+    const float health = a.dummy().health();
+    Use(c.gesture);
+    Run(120);  // a throw lands, a swing's hit comes, a shot's delayed hit strikes
+    EXPECT_LT(a.dummy().health(), health) << c.itemName << " used at the chest did the dummy no harm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryEntry, ::testing::ValuesIn(kUses),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The table above holds a row for every item the catalogue sells.
+TEST(EveryEntryTable, HasARowForEveryCatalogueItem) {
+    ArenaGame a;
+    ASSERT_TRUE(a.started());
+    a.RunFrames(2);
+    ASSERT_NE(ShopManager::instance, nullptr);
+    for (const Item &entry : ShopManager::instance->Stuff.items)
+        EXPECT_TRUE(std::any_of(std::begin(kUses), std::end(kUses),
+                                [&](const UseCase &c) { return entry.itemName == c.itemName; }))
+            << entry.itemName << " has no row";
+}
+
+}  // namespace
+}  // namespace arena
