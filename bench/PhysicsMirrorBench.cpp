@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/geometry/Mesh.h"
-#include "platform/physics/BareBulletScenario.h"
+#include "BareBulletScenario.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"

@@ -13,7 +13,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/graphics/GraphicsComponents.h"
-#include "platform/physics/BareBulletScenario.h"
+#include "BareBulletScenario.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/puppet/Puppet.h"

@@ -17,7 +17,7 @@
 #include "platform/data/TemplateLibrary.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
-#include "platform/physics/BareBulletScenario.h"
+#include "BareBulletScenario.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>

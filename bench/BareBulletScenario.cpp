@@ -1,7 +1,7 @@
 // The scenario-building code of shared/bench/bare_bullet/bare_bullet.cpp (our own reference program),
 // kept step for step so the timings compare: only names follow this tree's style, and the parts the
 // benchmark does not mirror (sticks, sprung jelly, plane ground, substeps) are left out.
-#include "platform/physics/BareBulletScenario.h"
+#include "BareBulletScenario.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
