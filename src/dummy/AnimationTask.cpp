@@ -2,7 +2,7 @@
 
 #include "dummy/ActionTask.h"
 #include "dummy/Character.h"
-#include "dummy/GameStateQuery.h"
+#include "game/GameQueries.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -32,7 +32,7 @@ void AnimationTask::Abort() {
 
 // Counts like the reaction timer: a paused game holds the dummy mid-taunt.
 void AnimationTask::Update() {
-    if (!m_running || !GameStateQuery::IsPlaying()) return;
+    if (!m_running || !GameQueries::IsPlaying()) return;
     m_left -= Time::deltaTime;
     if (m_left > 0.0f) return;
     m_running = false;

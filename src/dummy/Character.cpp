@@ -3,6 +3,7 @@
 #include "dummy/ActionManager.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
+#include "game/GameQueries.h"
 #include "game/HealthText.h"
 #include "interaction/FindIncludingInactive.h"
 #include "platform/anim/Animator.h"
@@ -52,12 +53,6 @@ bool HasObjectNamed(const Scene &scene, std::string_view name) {
 }
 
 }  // namespace
-
-Character::GrabQuery Character::SetGrabQuery(GrabQuery query) {
-    const GrabQuery previous = s_grabQuery;
-    s_grabQuery = query;
-    return previous;
-}
 
 Puppet *Character::puppetController() const {
     PuppetBehaviour *behaviour = puppet.Get();
@@ -139,7 +134,7 @@ void Character::SetHealth(float value) {
 }
 
 void Character::ApplyDamage(float damage) {
-    const bool grabbed = s_grabQuery != nullptr && s_grabQuery();
+    const bool grabbed = GameQueries::IsGrabEnabled();
     if (PuppetStateValue() == 0 || grabbed) SetHealth(_health - damage);
 }
 

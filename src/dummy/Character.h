@@ -77,9 +77,6 @@ public:
     Puppet *puppetController() const;
     /// The puppet behaviour's state as a number: 0 normal, 1 unpinned, 2 getting up (0 without a puppet).
     int PuppetStateValue() const;
-    /// Whether a grab currently holds the dummy; the grab controller installs the answer.
-    using GrabQuery = bool (*)();
-    static GrabQuery SetGrabQuery(GrabQuery query);
 
     void Start() override;
     void Update() override;
@@ -96,7 +93,6 @@ private:
     void PuppetLostBalance() { PuppetBalance(false); }
     void PuppetRegainedBalance() { PuppetBalance(true); }
 
-    static inline GrabQuery s_grabQuery = nullptr;
     unsigned m_loseBalance = 0, m_regainBalance = 0;  // listener ids on the puppet's balance events
 };
 

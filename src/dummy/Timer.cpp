@@ -1,6 +1,6 @@
 #include "dummy/Timer.h"
 
-#include "dummy/GameStateQuery.h"
+#include "game/GameQueries.h"
 #include "platform/core/Time.h"
 
 namespace arena {
@@ -23,7 +23,7 @@ void Timer::PauseTimer() { pause = true; }
 void Timer::ResumeTimer() { pause = false; }
 
 void Timer::Update() {
-    if (pause || !GameStateQuery::IsPlaying()) return;
+    if (pause || !GameQueries::IsPlaying()) return;
     timer -= Time::deltaTime;
     if (timer > 0.0f) return;
     // Held and refilled before the event, so a listener that resumes or restarts gets a full countdown.

@@ -1,7 +1,7 @@
 #include "game/GameManager.h"
 
 #include "dummy/Character.h"
-#include "dummy/GameStateQuery.h"
+#include "game/GameQueries.h"
 #include "game/HealthText.h"
 #include "game/POPUPMessagesManager.h"
 #include "game/UICollectCurrency.h"
@@ -57,7 +57,7 @@ void GameManager::OnCreate() {
 
 void GameManager::Start() {
     if (!instance) instance = this;
-    if (instance == this) GameStateQuery::SetPlayQuery(&InPlay);
+    if (instance == this) GameQueries::SetPlayQuery(&InPlay);
     mCharacter = scene().FindObjectOfType<Character>();
     if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
     mStuffHandler = scene().FindObjectOfType<StuffHandler>();
@@ -82,7 +82,7 @@ void GameManager::SweepItems() {
 void GameManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    GameStateQuery::SetPlayQuery(nullptr);
+    GameQueries::SetPlayQuery(nullptr);
 }
 
 // ---- player health, magic, currency ----

@@ -5,7 +5,7 @@
 #include "game/ModeToggle.h"
 #include "game/POPUPMessagesManager.h"
 #include "interaction/GrabDummyCollider.h"
-#include "interaction/GrabFlagQuery.h"
+#include "game/GameQueries.h"
 #include "interaction/ReactionAbort.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -191,8 +191,7 @@ void GrabHandler::ReleaseGrab() {
 void GrabHandler::Start() {
     if (!instance) instance = this;
     if (instance == this) {
-        GrabFlagQuery::SetQuery(&GrabModeOn);
-        Character::SetGrabQuery(&GrabModeOn);
+        GameQueries::SetGrabQuery(&GrabModeOn);
     }
     if (SceneObject *zone = scene().Find("DropZone")) dropZone = zone;
     if (SceneObject *model = scene().FindWithTag("PuppetModel")) puppetModel = &model->transform();
@@ -231,8 +230,7 @@ void GrabHandler::LateUpdate() {
 void GrabHandler::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    GrabFlagQuery::SetQuery(nullptr);
-    Character::SetGrabQuery(nullptr);
+    GameQueries::SetGrabQuery(nullptr);
 }
 
 void GrabHandler::ReadTouches() {

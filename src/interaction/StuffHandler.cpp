@@ -3,7 +3,7 @@
 #include "game/GameManager.h"
 #include "game/POPUPMessagesManager.h"
 #include "interaction/FindIncludingInactive.h"
-#include "interaction/GrabFlagQuery.h"
+#include "game/GameQueries.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
@@ -244,7 +244,7 @@ void StuffHandler::OnDestroy() {
 
 // ---- helpers --------------------------------------------------------------------------------------
 
-bool StuffHandler::GrabEnabled() { return GrabFlagQuery::IsGrabEnabled(); }
+bool StuffHandler::GrabEnabled() { return GameQueries::IsGrabEnabled(); }
 
 GameManager *StuffHandler::Game() const {
     // Selections may come before this router started (the game controller's own start).

@@ -1,7 +1,7 @@
 #include "interaction/SwipeEndRelay.h"
 
 #include "game/GameManager.h"
-#include "interaction/GrabFlagQuery.h"
+#include "game/GameQueries.h"
 #include "interaction/StuffObject.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/TouchGestures.h"
@@ -22,7 +22,7 @@ void SwipeEndRelay::OnDisable() {
 }
 
 void SwipeEndRelay::Relay(const Finger &finger) {
-    if (GrabFlagQuery::IsGrabEnabled()) return;
+    if (GameQueries::IsGrabEnabled()) return;
     // A swipe in the target mode only moves the target.
     if (const GameManager *game = GameManager::instance; game && game->Mode == modes::target) return;
     if (StuffObject *item = StuffObject::OfRoot(gameObject())) item->OnSwipeEnd(finger);

@@ -1,6 +1,7 @@
 // The dummy controller on the real arena: health and its bar, the slide after a hit, the walk back to
 // its place, rage points, the nearest muscle and which damage counts.
 #include "dummy/Character.h"
+#include "game/GameQueries.h"
 
 #include "dummy/ActionManager.h"
 #include "dummy/ActionTask.h"
@@ -92,10 +93,10 @@ TEST_F(CharacterTest, AFallenDummyNeitherSlidesNorTakesGatedDamage) {
     dummy().ApplyDamage(5.0f);
     EXPECT_EQ(dummy().health(), before);
 
-    const Character::GrabQuery previous = Character::SetGrabQuery([] { return true; });
+    const GameQueries::Query previous = GameQueries::SetGrabQuery([] { return true; });
     dummy().ApplyDamage(5.0f);
     EXPECT_EQ(dummy().health(), before - 5.0f) << "a grabbed dummy is hurt whatever its state";
-    Character::SetGrabQuery(previous);
+    GameQueries::SetGrabQuery(previous);
 }
 
 TEST_F(CharacterTest, LosingBalanceStopsTheReactionAndHoldsTheTimerUntilItStandsAgain) {

@@ -2,7 +2,7 @@
 // while paused, and times out once per start.
 #include "dummy/Timer.h"
 
-#include "dummy/GameStateQuery.h"
+#include "game/GameQueries.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,14 @@ protected:
 
     void SetUp() override {
         g_playing = true;
-        m_previous = GameStateQuery::SetPlayQuery(&Playing);
+        m_previous = GameQueries::SetPlayQuery(&Playing);
         timer = &world.CreateWith<Timer>("ReactionTimer");
         timer->pause = true;  // held until a test starts it
         timer->OnTimeOut.AddListener([this] { ++timeOuts; });
         timer->OnTimeInit.AddListener([this] { ++inits; });
         world.RunFrames(1);  // Start has run; nothing counts yet
     }
-    void TearDown() override { GameStateQuery::SetPlayQuery(m_previous); }
+    void TearDown() override { GameQueries::SetPlayQuery(m_previous); }
 
     /// Frames run until the time-out (0 when it did not come within `limit`).
     int FramesUntilTimeOut(int limit) {
@@ -42,7 +42,7 @@ protected:
     }
 
 private:
-    GameStateQuery::PlayQuery m_previous = nullptr;
+    GameQueries::Query m_previous = nullptr;
 };
 
 // 2 s at 60 frames a second: the frame that takes the countdown to zero, give or take float rounding.
@@ -77,7 +77,7 @@ TEST_F(TimerTest, TimeOutsideOfPlayDoesNotCount) {
 }
 
 TEST_F(TimerTest, CountsWhenNoGameControllerAnswers) {
-    GameStateQuery::SetPlayQuery(nullptr);
+    GameQueries::SetPlayQuery(nullptr);
     timer->StartTimer(0.5f);
     ExpectAbout(FramesUntilTimeOut(100), 30);
 }

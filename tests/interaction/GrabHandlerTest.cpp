@@ -6,7 +6,7 @@
 #include "dummy/Character.h"
 #include "game/GameManager.h"
 #include "interaction/GrabDummyCollider.h"
-#include "interaction/GrabFlagQuery.h"
+#include "game/GameQueries.h"
 #include "platform/core/Scene.h"
 #include "platform/effects/LightningBolt.h"
 #include "platform/graphics/Camera.h"
@@ -185,7 +185,7 @@ TEST_F(GrabArena, RunningOutOfMagicEndsGrabModeAndLetsGo) {
 
 TEST_F(GrabArena, WhileOnGesturesStandStillMenusAreOffAndTheDummyIsHurtAnyway) {
     Button &spells = *grab().magicSpellsButton;
-    ASSERT_FALSE(GrabFlagQuery::IsGrabEnabled());
+    ASSERT_FALSE(GameQueries::IsGrabEnabled());
     ASSERT_TRUE(spells.interactable);
     balance().SetState(PuppetBehaviour::State::Unpinned);
     const float health = a.dummy().health();
@@ -193,7 +193,7 @@ TEST_F(GrabArena, WhileOnGesturesStandStillMenusAreOffAndTheDummyIsHurtAnyway) {
     ASSERT_EQ(a.dummy().health(), health) << "a dummy on the floor is not hurt outside grab mode";
 
     ClickGrab();
-    EXPECT_TRUE(GrabFlagQuery::IsGrabEnabled());
+    EXPECT_TRUE(GameQueries::IsGrabEnabled());
     EXPECT_FALSE(spells.interactable);
     EXPECT_EQ(game().Mode, modes::grab);
     a.dummy().ApplyDamage(2.0f);
@@ -204,7 +204,7 @@ TEST_F(GrabArena, WhileOnGesturesStandStillMenusAreOffAndTheDummyIsHurtAnyway) {
     }
 
     ClickGrab();
-    EXPECT_FALSE(GrabFlagQuery::IsGrabEnabled());
+    EXPECT_FALSE(GameQueries::IsGrabEnabled());
     EXPECT_TRUE(spells.interactable);
     for (GrabDummyCollider *sensor : Sensors()) EXPECT_FALSE(sensor->enabled());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameManager.h"
-#include "interaction/GrabFlagQuery.h"
+#include "game/GameQueries.h"
 #include "interaction/StuffHandler.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/ThrowRaycast.h"
@@ -119,7 +119,7 @@ protected:
     }
 
     void TearDown() override {
-        GrabFlagQuery::SetQuery(nullptr);
+        GameQueries::SetGrabQuery(nullptr);
         StuffHandler::SetSweepHook(nullptr);
         InputSource::Reset();
     }

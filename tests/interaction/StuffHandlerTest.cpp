@@ -399,7 +399,7 @@ TEST_F(StuffHandlerTest, SelfManagedItemHearsEveryGestureButSwipesAndNothingWhil
     game->Mode = modes::normal;
 
     ItemProbe::Log().clear();
-    GrabFlagQuery::SetQuery([] { return true; });
+    GameQueries::SetGrabQuery([] { return true; });
     Press({800.0f, 500.0f});
     MoveTo({806.0f, 500.0f});
     Release({806.0f, 500.0f});
@@ -427,10 +427,10 @@ TEST_F(StuffHandlerTest, SwipeRelayOnAnItemHandsItSwipesWhileItIsInTheArena) {
 
     ItemProbe::Log().clear();
     Tap({800.0f, 500.0f});
-    GrabFlagQuery::SetQuery([] { return true; });
+    GameQueries::SetGrabQuery([] { return true; });
     Press({800.0f, 500.0f});
     Release({1100.0f, 500.0f});
-    GrabFlagQuery::SetQuery(nullptr);
+    GameQueries::SetGrabQuery(nullptr);
     router->ChangeStuffObject(other);
     Frames(1);
     Press({800.0f, 500.0f});
@@ -442,12 +442,12 @@ TEST_F(StuffHandlerTest, GrabbingStopsThrowsAndDrags) {
     Template ball = Item("Ball");
     Settings(ball).canThrow = Settings(ball).canDrop = true;
     Begin(ball);
-    GrabFlagQuery::SetQuery([] { return true; });
+    GameQueries::SetGrabQuery([] { return true; });
     Tap(kSky);
     game->Mode = modes::drop;
     Tap({700.0f, 250.0f});
     EXPECT_EQ(LiveItems(), 0);
-    GrabFlagQuery::SetQuery(nullptr);
+    GameQueries::SetGrabQuery(nullptr);
     Tap({700.0f, 250.0f});
     EXPECT_EQ(LiveItems(), 1);  // the same gestures work once the grab is over
 }
