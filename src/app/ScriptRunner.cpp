@@ -2,6 +2,7 @@
 
 #include "app/StateDump.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
@@ -15,20 +16,18 @@ namespace {
 
 constexpr int kScriptFinger = 0;  // the mouse: scripts play one finger, as a desktop player does
 
-Component *FirstActiveOfType(Scene &scene, const TypeDescriptor &type) {
+Component *OfType(const SceneObject &o, const TypeDescriptor &type) {
+    for (const auto &c : o.components())
+        if (type.isInstance && type.isInstance(*c)) return c.get();
+    return nullptr;
+}
+
+Component *FirstActiveOfType(const Scene &scene, const TypeDescriptor &type) {
     Component *found = nullptr;
-    struct Walk {
-        static void Visit(SceneObject &o, const TypeDescriptor &t, Component *&out) {
-            if (out || !o.activeInHierarchy() || o.destroyPending()) return;
-            for (const auto &c : o.components())
-                if (t.isInstance && t.isInstance(*c)) {
-                    out = c.get();
-                    return;
-                }
-            for (Transform *child : o.transform().children()) Visit(child->gameObject(), t, out);
-        }
-    };
-    for (Transform *r : scene.roots()) Walk::Visit(r->gameObject(), type, found);
+    SceneWalk::Visit(scene, SceneFilter{.inactive = false}, [&](SceneObject &o) {
+        found = OfType(o, type);
+        return found == nullptr;
+    });
     return found;
 }
 
@@ -60,11 +59,7 @@ bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value
     } else {
         SceneObject *object = scene.Find(on);
         if (!object) return reason = "no active object \"" + on + "\"", false;
-        for (const auto &candidate : object->components())
-            if (type->isInstance && type->isInstance(*candidate)) {
-                c = candidate.get();
-                break;
-            }
+        c = OfType(*object, *type);
         if (!c) return reason = "\"" + on + "\" has no " + typeName, false;
     }
     const MethodInfo *m = c->type().FindMethod(methodName);

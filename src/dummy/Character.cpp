@@ -5,11 +5,11 @@
 #include "game/GameManager.h"
 #include "game/GameQueries.h"
 #include "game/HealthText.h"
-#include "interaction/FindIncludingInactive.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
@@ -39,19 +39,6 @@ constexpr float kWalkLine = 0.01f;    // z at or below which the dummy stands at
 constexpr float kHurryLine = 1.0f;    // further back than this it walks faster
 constexpr float kHurryFactor = 1.62f;
 
-/// Whether any object has that name, live yet or not: checks run before the scene starts.
-bool HasObjectNamed(const Scene &scene, std::string_view name) {
-    std::function<bool(const Transform &)> has = [&](const Transform &t) {
-        if (t.gameObject().name == name && !t.gameObject().isPrototype()) return true;
-        for (const Transform *child : t.children())
-            if (has(*child)) return true;
-        return false;
-    };
-    for (const Transform *root : scene.roots())
-        if (has(*root)) return true;
-    return false;
-}
-
 }  // namespace
 
 Puppet *Character::puppetController() const {
@@ -77,7 +64,7 @@ void Character::Start() {
     musclesBroadcaster.clear();
     for (MuscleHitRelay *relay : scene().FindObjectsOfType<MuscleHitRelay>()) musclesBroadcaster.emplace_back(relay);
     // The bar sits in a HUD panel that is hidden until a stage starts.
-    if (SceneObject *bar = FindIncludingInactive(scene(), "HorizontalRoundSmooth - dummy")) {
+    if (SceneObject *bar = SceneWalk::FindByName(scene(), "HorizontalRoundSmooth - dummy")) {
         healthBar = bar->GetComponent<ProgressBarWidget>();
         if (Transform *label = bar->transform().Find("TextHealth")) healthLabel = label->gameObject().GetComponent<Text>();
     }
@@ -91,11 +78,10 @@ void Character::Start() {
 
     modelBonesDict.clear();
     if (Transform *model = CharacterModel.Get()) {
-        std::function<void(Transform &)> add = [&](Transform &t) {
-            modelBonesDict.try_emplace(t.gameObject().name, &t);
-            for (Transform *child : t.children()) add(*child);
-        };
-        add(*model);
+        SceneWalk::VisitBelow(*model, SceneFilter{}, [&](SceneObject &bone) {
+            modelBonesDict.try_emplace(bone.name, &bone.transform());
+            return true;
+        });
     }
     if (Timer *timer = reactionTimer.Get()) timer->StartTimer();
 }
@@ -356,7 +342,7 @@ void Character::Describe(TypeInfo<Character> &t) {
             if (!self.actionManager) ctx.Fault("actionManager", "the dummy's reactions need an ActionManager");
             if (!self.reactionTimer) ctx.Fault("reactionTimer", "the dummy's reactions need a Timer to pace them");
             // Prototypes of templates are checked too; only a dummy placed in a scene walks to a target.
-            if (!self.gameObject().isPrototype() && !HasObjectNamed(self.scene(), "TargetPos"))
+            if (!self.gameObject().isPrototype() && !SceneWalk::HasName(self.scene(), "TargetPos", SceneFilter{.destroyed = true}))
                 ctx.Fault("", "the scene needs an object \"TargetPos\": the place the dummy walks back to");
         });
 }

@@ -2,7 +2,6 @@
 
 #include "dummy/ActionTask.h"
 #include "dummy/Character.h"
-#include "dummy/SceneScan.h"
 #include "game/GameManager.h"
 #include "game/UISplatEffect.h"
 #include "impact/AttackObject.h"
@@ -14,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
@@ -327,10 +327,10 @@ void CharacterReaction::Describe(TypeInfo<CharacterReaction> &t) {
             CheckEffects(self.spawnEffect, "spawnEffect", "shown where the dummy reappears", ctx);
             if (self.gameObject().isPrototype()) return;
             const Scene &scene = self.scene();
-            if (!SceneScan::HasTag(scene, "Respawn"))
+            if (!SceneWalk::HasTag(scene, "Respawn", SceneFilter{.destroyed = true}))
                 ctx.Fault("spawnPoints", "the teleport needs destinations: objects tagged \"Respawn\"");
             for (const char *hand : {"SpawnHandR", "SpawnHandL"})
-                if (!SceneScan::HasName(scene, hand))
+                if (!SceneWalk::HasName(scene, hand, SceneFilter{.destroyed = true}))
                     ctx.Fault("", std::string("the scene needs the hand anchor \"") + hand + "\" that projectiles are held at");
         });
 }

@@ -2,13 +2,13 @@
 
 #include "game/GameManager.h"
 #include "game/POPUPMessagesManager.h"
-#include "interaction/FindIncludingInactive.h"
 #include "game/GameQueries.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
@@ -211,12 +211,10 @@ void StuffHandler::ReleaseObject() {
 void StuffHandler::Start() {
     if (!instance) instance = this;
     mGameManager = GameManager::instance ? GameManager::instance : scene().FindObjectOfType<GameManager>();
-    if (SceneObject *marker = FindIncludingInactive(scene(), "PlanePoint")) planePoint = &marker->transform();
+    if (SceneObject *marker = SceneWalk::FindByName(scene(), "PlanePoint")) planePoint = &marker->transform();
     SceneObject *proto = currentStuffObject.prototype();
     stuffObject = proto ? proto->GetComponent<StuffObject>() : nullptr;
-    SceneObject *holder = FindIncludingInactive(scene(), "StuffLoadingBar");
-    if (holder && holder->transform().childCount() > 0)
-        loadBar = holder->transform().GetChild(0)->gameObject().GetComponent<Image>();
+    loadBar = StuffObject::LoadBar(scene());
     ChangeStuffObject(currentStuffObject);
     SubscribeGestures();
 }

@@ -1,9 +1,9 @@
 #include "interaction/StuffObject.h"
 
-#include "interaction/FindIncludingInactive.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 
@@ -25,11 +25,15 @@ StuffObject *StuffObject::OfRoot(const SceneObject &object) {
     return object.transform().root().gameObject().GetComponent<StuffObject>();
 }
 
+Image *StuffObject::LoadBar(const Scene &scene) {
+    SceneObject *holder = SceneWalk::FindByName(scene, "StuffLoadingBar");
+    if (!holder || holder->transform().childCount() == 0) return nullptr;
+    return holder->transform().GetChild(0)->gameObject().GetComponent<Image>();
+}
+
 void StuffObject::OnDestroy() {
     // Whatever the item was showing on the shared bar (reload, refill, rate limit) goes with it.
-    SceneObject *holder = FindIncludingInactive(scene(), "StuffLoadingBar");
-    if (!holder || holder->transform().childCount() == 0) return;
-    if (Image *bar = holder->transform().GetChild(0)->gameObject().GetComponent<Image>()) bar->fillAmount = 0.0f;
+    if (Image *bar = LoadBar(scene())) bar->fillAmount = 0.0f;
 }
 
 void StuffObject::Describe(TypeInfo<StuffObject> &t) {

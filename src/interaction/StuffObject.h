@@ -13,6 +13,9 @@
 
 namespace arena {
 
+class Image;
+class Scene;
+
 class SceneObject;
 
 /// How a tap throws the item: a launched physical copy, or a copy turned toward the touched point.
@@ -61,6 +64,9 @@ public:
 
     /// The item settings on the root of `object`'s hierarchy, or null: how hit behaviours find theirs.
     static StuffObject *OfRoot(const SceneObject &object);
+    /// The item load bar every item shares: the image on the first child of "StuffLoadingBar" (which
+    /// may sit in a HUD panel hidden when this is asked); null when the scene has none.
+    static Image *LoadBar(const Scene &scene);
 
     void OnDestroy() override;
 

@@ -4,13 +4,13 @@
 #include "game/GameManager.h"
 #include "impact/RigidbodyHit.h"
 #include "impact/SceneLookups.h"
-#include "interaction/FindIncludingInactive.h"
 #include "interaction/StuffObject.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -31,12 +31,6 @@ namespace {
 
 constexpr size_t kHitCapacity = 32;  // colliders one ray meets in the arena, with room to spare
 
-Image *ItemLoadBar(const Scene &scene) {
-    SceneObject *holder = FindIncludingInactive(scene, "StuffLoadingBar");
-    if (!holder || holder->transform().childCount() == 0) return nullptr;
-    return holder->transform().GetChild(0)->gameObject().GetComponent<Image>();
-}
-
 }  // namespace
 
 // ---- set-up ---------------------------------------------------------------------------------------
@@ -46,11 +40,11 @@ void ShotRaycast::OnCreate() {
     mStuffObject = StuffObject::OfRoot(gameObject());
     audioSource = GetComponent<AudioSource>();
 
-    loadBar = ItemLoadBar(scene());
+    loadBar = StuffObject::LoadBar(scene());
     currMag = magSize;
     if (Image *bar = loadBar.Get()) bar->fillAmount = 0.0f;
 
-    SceneObject *hud = FindIncludingInactive(scene(), "StuffHUD");
+    SceneObject *hud = SceneWalk::FindByName(scene(), "StuffHUD");
     if (hud && magHUDPrefab) {
         SceneObject &display =
             scene().Instantiate(magHUDPrefab, hud->transform().position(), Quaternion::identity, &hud->transform());
