@@ -103,7 +103,7 @@ void MachineGunHeld(benchmark::State &state) {
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
             us.push_back(s * 1e6);
-            stood = stood && dummy->PuppetStateValue() == 0;
+            stood = stood && dummy->PuppetState() == PuppetBehaviour::State::Normal;
         }
         if (firing) InputSource::PointerUp(1, aim.x, aim.y);
         const double frames = static_cast<double>(state.iterations());

@@ -65,7 +65,7 @@ void StageStanding(benchmark::State &state) {
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
             us.push_back(s * 1e6);
-            stood = stood && dummy->PuppetStateValue() == 0;
+            stood = stood && dummy->PuppetState() == PuppetBehaviour::State::Normal;
         }
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);

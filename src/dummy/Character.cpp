@@ -48,9 +48,9 @@ Puppet *Character::puppetController() const {
     return behaviour->gameObject().GetComponentInParent<Puppet>();
 }
 
-int Character::PuppetStateValue() const {
+PuppetBehaviour::State Character::PuppetState() const {
     const PuppetBehaviour *behaviour = puppet.Get();
-    return behaviour ? static_cast<int>(behaviour->state) : 0;
+    return behaviour ? behaviour->state : PuppetBehaviour::State::Normal;
 }
 
 void Character::Start() {
@@ -121,7 +121,7 @@ void Character::SetHealth(float value) {
 
 void Character::ApplyDamage(float damage) {
     const bool grabbed = GameQueries::IsGrabEnabled();
-    if (PuppetStateValue() == 0 || grabbed) SetHealth(_health - damage);
+    if (PuppetState() == PuppetBehaviour::State::Normal || grabbed) SetHealth(_health - damage);
 }
 
 void Character::Dead() {
@@ -132,7 +132,7 @@ void Character::Dead() {
 // ---- movement ----
 
 void Character::SlideOnHit(Vector3 hitPos, Vector3 hitDirection, float xMlp, float zMlp) {
-    if (PuppetStateValue() != 0) return;
+    if (PuppetState() != PuppetBehaviour::State::Normal) return;
     RigidBody *body = rb.Get();
     if (!body) return;
     const Vector3 at = body->transform().position();
@@ -196,7 +196,7 @@ void Character::Reaction() {
 }
 
 void Character::ReactionFinish() {
-    if (PuppetStateValue() == 0) canWalk = true;
+    if (PuppetState() == PuppetBehaviour::State::Normal) canWalk = true;
     if (Timer *timer = reactionTimer.Get()) timer->StartTimer();
 }
 
@@ -237,12 +237,12 @@ void Character::Update() {
     PointerTargeting();
     if (RageLevel > 0.0f) RageLevel = std::max(0.0f, RageLevel - Time::deltaTime);
     if (const ActionManager *manager = actionManager.Get(); manager && manager->inExecution) return;
-    const int state = PuppetStateValue();
-    if (state == static_cast<int>(PuppetBehaviour::State::GetUp)) {
+    const PuppetBehaviour::State state = PuppetState();
+    if (state == PuppetBehaviour::State::GetUp) {
         if (Animator *a = animator.Get()) a->SetBool("Walk", false);
         return;
     }
-    if (state == static_cast<int>(PuppetBehaviour::State::Unpinned)) return;
+    if (state == PuppetBehaviour::State::Unpinned) return;
     Walk();
 }
 

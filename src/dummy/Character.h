@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/puppet/PuppetBehaviour.h"
 #include "platform/core/Routine.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/math/Vector3.h"
@@ -75,8 +76,8 @@ public:
 
     /// The puppet controller behind `puppet` (mode, life state, teleport), or null.
     Puppet *puppetController() const;
-    /// The puppet behaviour's state as a number: 0 normal, 1 unpinned, 2 getting up (0 without a puppet).
-    int PuppetStateValue() const;
+    /// The puppet behaviour's state: normal, unpinned or getting up (normal without a puppet).
+    PuppetBehaviour::State PuppetState() const;
 
     void Start() override;
     void Update() override;

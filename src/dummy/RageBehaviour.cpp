@@ -61,7 +61,7 @@ void RageBehaviour::Update() {
     // and a player who keeps hitting it would never see the HUD again: it comes back as soon as the
     // rage stops playing, and goes again when the rage really starts over.
     const Character *c = character.Get();
-    const bool playing = isRaged && c && c->PuppetStateValue() == static_cast<int>(PuppetBehaviour::State::Normal) &&
+    const bool playing = isRaged && c && c->PuppetState() == PuppetBehaviour::State::Normal &&
                          RageAnimationPlaying();
     if (playing) {
         m_stalledSeconds = 0.0f;
@@ -81,7 +81,7 @@ void RageBehaviour::RageInit() {
     Character *c = character.Get();
     if (!c) return;
     c->pointToTarget = false;
-    if (c->PuppetStateValue() != static_cast<int>(PuppetBehaviour::State::Normal)) return;
+    if (c->PuppetState() != PuppetBehaviour::State::Normal) return;
     if (GameManager *game = GameManager::instance) {
         game->ShowHideGUI(false);
         m_hidHud = true;

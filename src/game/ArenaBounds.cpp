@@ -92,10 +92,10 @@ void ArenaBounds::Update() {
 }
 
 bool ArenaBounds::Wedged(const Character &dummy) {
-    const int state = dummy.PuppetStateValue();
-    const int unpinned = static_cast<int>(PuppetBehaviour::State::Unpinned), getUp = static_cast<int>(PuppetBehaviour::State::GetUp);
-    if (state == static_cast<int>(PuppetBehaviour::State::Normal)) m_failedGetUps = 0;
-    else if (m_lastState == getUp && state == unpinned) ++m_failedGetUps;
+    using State = PuppetBehaviour::State;
+    const State state = dummy.PuppetState();
+    if (state == State::Normal) m_failedGetUps = 0;
+    else if (m_lastState == State::GetUp && state == State::Unpinned) ++m_failedGetUps;
     m_lastState = state;
     if (m_failedGetUps < stuckGetUps || stuckGetUps <= 0) return false;
     // Out on the open floor it is only a player keeping it down.

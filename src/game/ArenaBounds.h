@@ -6,6 +6,7 @@
 #include "platform/data/TypeInfo.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/puppet/PuppetBehaviour.h"
 
 #include <vector>
 
@@ -53,7 +54,7 @@ private:
     std::vector<Pose> m_propPoses;  // one per prop, as it stood at the start
     int m_snapFrames = 0;           // frames the puppet stays kinematic after a recovery
     int m_modeBefore = 0;           // the puppet's mode before it
-    int m_lastState = 0;            // the puppet's state a frame ago
+    PuppetBehaviour::State m_lastState = PuppetBehaviour::State::Normal;  // the puppet's state a frame ago
     int m_failedGetUps = 0;         // get-ups that fell back, since it last stood
 
     bool Wedged(const Character &dummy);

@@ -26,7 +26,7 @@ void ModeToggle::Changed(bool on) {
         if (POPUPMessagesManager *popups = POPUPMessagesManager::instance; popups && !hint.empty())
             popups->ShowPopupMessage(hint, panel_type::in_game, Vector3::zero);
     }
-    else if (static_cast<int>(game->Mode) == mode) game->ChangeMode(static_cast<int>(modes::normal));
+    else if (game->Mode == static_cast<modes>(mode)) game->ChangeMode(static_cast<int>(modes::normal));
 }
 
 void ModeToggle::Describe(TypeInfo<ModeToggle> &t) {

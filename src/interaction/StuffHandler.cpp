@@ -107,7 +107,7 @@ void StuffHandler::OnTouchDown(const Finger &finger) {
     if (GrabEnabled()) return;
     const StuffObject *settings = stuffObject.Get();
     // In the target mode a press sets where the dummy walks; it must not also fire or swing the item.
-    if (settings && settings->SelfManaged && CurrentMode() == static_cast<int>(modes::target)) return;
+    if (settings && settings->SelfManaged && CurrentMode() == modes::target) return;
     if (settings && settings->SelfManaged) {
         if (StuffObject *live = LiveCopy()) live->OnTouchDown(finger);
         return;
@@ -121,7 +121,7 @@ void StuffHandler::OnTouchDown(const Finger &finger) {
     // leave the copy at the arena's centre.
     const Vector3 ground{hit.point.x, 0.0f, hit.point.z};
     if (Transform *circle = groundCircle.Get()) circle->SetPosition(ground);
-    const Vector3 copyAt = CurrentMode() == static_cast<int>(modes::drop) ? Vector3(ground.x, kDropHeight, ground.z)
+    const Vector3 copyAt = CurrentMode() == modes::drop ? Vector3(ground.x, kDropHeight, ground.z)
                                                                          : Vector3(ground.x, ground.y + kPlaceLift, ground.z);
     SceneObject &copy = scene().Instantiate(currentStuffObject, copyAt, Quaternion::identity);
     currentNewObject = copy;
@@ -133,7 +133,7 @@ void StuffHandler::OnTouchDown(const Finger &finger) {
 void StuffHandler::OnTouch(const Finger &finger) {
     if (GrabEnabled()) return;
     const StuffObject *settings = stuffObject.Get();
-    if (settings && settings->SelfManaged && CurrentMode() == static_cast<int>(modes::target)) return;
+    if (settings && settings->SelfManaged && CurrentMode() == modes::target) return;
     if (settings && settings->SelfManaged) {
         if (StuffObject *live = LiveCopy()) live->OnTouch(finger);
         return;
@@ -146,7 +146,7 @@ void StuffHandler::OnTouch(const Finger &finger) {
     const Vector3 ground{hit.point.x, 0.0f, hit.point.z};
     // From where the circle was before this move: the copy trails it by a frame.
     const Vector3 was = circle->position();
-    const Vector3 copyAt = CurrentMode() == static_cast<int>(modes::drop) ? Vector3(was.x, kDropHeight, was.z)
+    const Vector3 copyAt = CurrentMode() == modes::drop ? Vector3(was.x, kDropHeight, was.z)
                                                                          : Vector3(was.x, was.y + kPlaceLift, was.z);
     circle->SetPosition(ground);
     if (SceneObject *copy = currentNewObject.Get(); copy && !copy->destroyPending())
@@ -168,8 +168,8 @@ void StuffHandler::OnTap(const Finger &finger) {
     const StuffObject *settings = stuffObject.Get();
     if (!settings || !RateReady(*settings)) return;  // an early tap does not restart the timer
     if (settings->SelfManaged) {
-        if (StuffObject *live = LiveCopy(); live && CurrentMode() != static_cast<int>(modes::target)) live->OnTap(finger);
-    } else if (settings->canThrow && CurrentMode() == static_cast<int>(modes::normal)) {
+        if (StuffObject *live = LiveCopy(); live && CurrentMode() != modes::target) live->OnTap(finger);
+    } else if (settings->canThrow && CurrentMode() == modes::normal) {
         if (settings->throwMode == ThrowModes::rigidbody) {
             if (ThrowRigidbody *thrower = scene().FindObjectOfType<ThrowRigidbody>())
                 thrower->ThrowForward(currentStuffObject, ScreenPoint(finger), settings->force,
@@ -250,14 +250,14 @@ GameManager *StuffHandler::Game() const {
     return GameManager::instance;
 }
 
-int StuffHandler::CurrentMode() const {
+modes StuffHandler::CurrentMode() const {
     const GameManager *game = Game();
-    return static_cast<int>(game ? game->Mode : modes::normal);
+    return game ? game->Mode : modes::normal;
 }
 
 bool StuffHandler::InDragMode() const {
-    const int mode = CurrentMode();
-    return mode == static_cast<int>(modes::drop) || mode == static_cast<int>(modes::place);
+    const modes mode = CurrentMode();
+    return mode == modes::drop || mode == modes::place;
 }
 
 bool StuffHandler::RateReady(const StuffObject &settings) const {

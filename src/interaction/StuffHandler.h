@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
@@ -81,7 +82,7 @@ private:
     static bool GrabEnabled();
     GameManager *Game() const;
     /// The game controller's mode; normal without one.
-    int CurrentMode() const;
+    modes CurrentMode() const;
     bool InDragMode() const;
     /// Whether the rate timer has run out; a hair of slack so that n frames adding up to the timer count.
     bool RateReady(const StuffObject &settings) const;

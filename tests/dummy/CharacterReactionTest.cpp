@@ -430,7 +430,7 @@ TEST(CharacterReaction, ReactionsPauseWhileTheDummyLiesAndResumeOnceItStands) {
     bool startedWhileDown = false;
     const float standing = r.RunUntil([&] {
         startedWhileDown = startedWhileDown || r.actions().inExecution;
-        return r.a.dummy().PuppetStateValue() == 0;
+        return r.a.dummy().PuppetState() == PuppetBehaviour::State::Normal;
     }, 15.0f);
     ASSERT_GE(standing, 0.0f) << "the dummy never got up";
     EXPECT_FALSE(startedWhileDown);

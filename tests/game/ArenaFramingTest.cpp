@@ -176,9 +176,9 @@ TEST_P(Storm, HardHitsThrowsAndDodgesNeverTakeTheDummyOutOfTheArenaOrOutOfView) 
     // A body driven through the ground now and then is brought back; the fences hold the rest.
     EXPECT_LE(bounds->dummyRecoveries, 3);
     // Left alone, it stands up again where the player sees it and can tap its chest.
-    for (int second = 0; second < 12 && a.dummy().PuppetStateValue() != 0; ++second) a.RunSeconds(1.0f);
+    for (int second = 0; second < 12 && a.dummy().PuppetState() != PuppetBehaviour::State::Normal; ++second) a.RunSeconds(1.0f);
     a.RunSeconds(1.0f);
-    ASSERT_EQ(a.dummy().PuppetStateValue(), 0);
+    ASSERT_EQ(a.dummy().PuppetState(), PuppetBehaviour::State::Normal);
     const UiRect free = fit->FreeScreenRect();
     for (const char *part : {"Head", "Spine"}) {
         const Vector2 p = OnScreen(Muscle(part));
@@ -205,7 +205,7 @@ TEST_F(ArenaOnScreen, ADummyUnderTheWorldComesBackToItsPlaceStandingAndAtRest) {
     EXPECT_EQ(bounds.dummyRecoveries, 1);
     a.RunSeconds(1.0f);
     EXPECT_EQ(bounds.dummyRecoveries, 1) << "once back, it stays";
-    EXPECT_EQ(a.dummy().PuppetStateValue(), 0);
+    EXPECT_EQ(a.dummy().PuppetState(), PuppetBehaviour::State::Normal);
     const Vector3 hips = Muscle("Hips");
     EXPECT_NEAR(hips.x, 0.0f, 0.3f);
     EXPECT_NEAR(hips.z, 0.0f, 0.3f);
