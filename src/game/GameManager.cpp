@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiPanels.h"
 
 
@@ -70,6 +71,7 @@ void GameManager::Start() {
     if (testMode)
         if (SceneObject *label = testLabel.Get()) label->SetActive(true);
     StoreAllPaintables();
+    if (UiPanels *panels = Panels()) m_pauseControl = panels->FindElement(kPauseControl, kGameUi);
 }
 
 void GameManager::SweepItems() {
@@ -118,11 +120,10 @@ void GameManager::SetMagic(float value) {
 
 void GameManager::Update() {
     BackKey();
-    // Whatever hid the HUD for a moment (a rage), the way out of play stays on screen.
+    // Whatever hid the HUD for a moment (a rage), the way out of play stays on screen. The element is
+    // looked up once: a search of the UI tree every frame costs more than the rest of the frame.
     if (state == GameState::play)
-        if (UiPanels *panels = Panels(); panels && panels->FindElement(kPauseControl, kGameUi) &&
-                                         !panels->IsVisible(kPauseControl, kGameUi))
-            ShowUi(kPauseControl, kGameUi);
+        if (const UiElement *pause = m_pauseControl.Get(); pause && !pause->shown()) ShowUi(kPauseControl, kGameUi);
     if (!regenerateMagic || magic >= 1.0f) return;
     SetMagic(magic + Time::deltaTime * magicRegenerationRate);
     if (magic >= 1.0f) SetMagic(1.0f);

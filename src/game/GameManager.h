@@ -15,6 +15,8 @@
 
 namespace arena {
 
+class UiElement;
+
 class AudioSource;
 class Character;
 class MaterialBarWidget;
@@ -113,6 +115,7 @@ public:
     static void Describe(TypeInfo<GameManager> &t);
 
 private:
+    Ref<UiElement> m_pauseControl;  // found at start: the pause button's own element
     void BackKey();
     static int ShuffleIndex(int n);  // uniform in 0..n-1
     UiPanels *Panels();
