@@ -1,6 +1,9 @@
 // What happens to faults nothing else caught: a message, the stored settings written, a non-zero exit.
 #include "app/LastResort.h"
 
+#include "app/GameSession.h"
+#include "platform/core/MissingReference.h"
+
 #include "platform/prefs/StoredSettings.h"
 #include "support/TempDir.h"
 
@@ -9,6 +12,7 @@
 
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -62,6 +66,29 @@ TEST(LastResortTest, AnEscapingExceptionIsReportedTheSettingsWrittenAndTheExitCo
         EXPECT_FALSE(store.settings.IsDirty());
         EXPECT_EQ(StoredCoins(dir.path()), 42);
     }
+}
+
+// The path main takes: a fault escapes a running session, which unwinds before the catch sees it;
+// the session's own end writes what the player had earned in it.
+TEST(LastResortTest, ASessionCutShortByAnExceptionKeepsTheEarnedSettings) {
+    TempDir dir("last-resort");
+    Options options;
+    options.headless = true;
+    options.scene = "puppet-demo";
+    options.dataDir = (dir / "save").string();
+    options.assets = (std::filesystem::path(ARENA_SOURCE_DIR) / "data").string();
+    ::testing::internal::CaptureStderr();
+    const int code = RunGuarded([&] {
+        GameSession session(options);
+        EXPECT_TRUE(session.Start());
+        session.settings().SetInt("coins", 42);
+        throw MissingReference("a reference to Camera is empty");
+        return 0;
+    });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, kFatalExitCode);
+    EXPECT_THAT(err, HasSubstr("MissingReference: a reference to Camera is empty"));
+    EXPECT_EQ(StoredCoins(dir / "save"), 42);
 }
 
 TEST(LastResortTest, AnOrdinaryRunKeepsItsExitCodeAndWritesNothing) {
