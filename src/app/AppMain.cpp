@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/LastResort.h"
 #include "app/WindowApp.h"
 
 #include <cstdio>
@@ -10,7 +11,9 @@
 
 namespace arena {
 
-int AppMain(int argc, char **argv) {
+namespace {
+
+int RunMode(int argc, char **argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;
@@ -25,6 +28,13 @@ int AppMain(int argc, char **argv) {
     if (options.check) return RunCheck(options);
     if (options.headless) return RunHeadless(options);
     return RunWindow(options);
+}
+
+}  // namespace
+
+int AppMain(int argc, char **argv) {
+    InstallLastResortHandlers();
+    return RunGuarded([&] { return RunMode(argc, argv); });
 }
 
 }  // namespace arena

@@ -16,6 +16,7 @@
 #include "platform/services/HostBridge.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace arena {
 namespace {
@@ -42,6 +43,12 @@ GameSession::GameSession(const Options &options) : m_options(options), m_assets(
 
 GameSession::~GameSession() {
     m_scene.reset();
+    // Normally Finish wrote them already; a session cut short by a fault still keeps what was earned.
+    try {
+        if (m_settings->IsDirty()) m_settings->Flush();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "dummy-arena: the stored settings could not be written: %s\n", e.what());
+    }
     StoredSettings::SetCurrent(nullptr);
 }
 

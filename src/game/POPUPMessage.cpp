@@ -1,6 +1,7 @@
 #include "game/POPUPMessage.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -22,7 +23,7 @@ void POPUPMessage::Start() {
         Tweens::To(
             *rect, [rect] { return rect->anchoredPosition.y; }, [rect](float y) { rect->anchoredPosition.y = y; }, to,
             kRiseSeconds)
-            .OnComplete([this] { DestroySelf(); });
+            .OnComplete(DestroyWhenDone());
         return;
     }
     CanvasGroup *group = self.GetComponent<CanvasGroup>();
@@ -34,10 +35,17 @@ void POPUPMessage::Start() {
     Tweens::To(
         *group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, kFadeSeconds)
         .SetDelay(kFadeDelay)
-        .OnComplete([this] { DestroySelf(); });
+        .OnComplete(DestroyWhenDone());
 }
 
 void POPUPMessage::DestroySelf() { scene().Destroy(gameObject()); }
+
+// The tween belongs to the rect or the group, which may outlive this component: a handle, not `this`.
+std::function<void()> POPUPMessage::DestroyWhenDone() {
+    return [self = Ref<POPUPMessage>(this)] {
+        if (POPUPMessage *message = self.Get()) message->DestroySelf();
+    };
+}
 
 void POPUPMessage::Describe(TypeInfo<POPUPMessage> &t) { t.Field("msgType", &POPUPMessage::msgType); }
 

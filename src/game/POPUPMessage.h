@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/data/TypeInfo.h"
 
+#include <functional>
 #include <span>
 
 namespace arena {
@@ -32,6 +33,7 @@ public:
 
 private:
     void DestroySelf();
+    std::function<void()> DestroyWhenDone();
 };
 
 }  // namespace arena

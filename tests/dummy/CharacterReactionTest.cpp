@@ -25,6 +25,7 @@
 #include "platform/puppet/MuscleHit.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -476,8 +477,8 @@ TEST(CharacterReaction, BrokenReactionDataIsAFaultWithItsPlace) {
          R"({"type": "AnimationMessage"})", "Dummy/Rig/CharacterModel", "AnimationMessage", "targetObject"},
     };
     const std::filesystem::path source = std::filesystem::path(ARENA_SOURCE_DIR) / "data";
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("arena-reaction-faults-" + std::to_string(std::random_device{}()));
+    const TempDir scratch("reaction-faults");
+    const std::filesystem::path root = scratch.path();
     for (const FaultCase &c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path data = root / c.name;
@@ -497,7 +498,6 @@ TEST(CharacterReaction, BrokenReactionDataIsAFaultWithItsPlace) {
         for (const LoadFault &f : faults) all += f.ToString() + "\n";
         EXPECT_TRUE(found) << all;
     }
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
 #include "platform/ui/UiPanels.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +178,8 @@ TEST(RageBehaviour, TheEndOfTheRageAloneDoesNotBringTheGuiBack) {
 TEST(RageBehaviour, ARageWithNothingToThrowIsAFault) {
     RegisterAllComponents();  // the check reads the whole arena, every kind of component in it
     const std::filesystem::path source = std::filesystem::path(ARENA_SOURCE_DIR) / "data";
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("arena-rage-faults-" + std::to_string(std::random_device{}()));
+    const TempDir scratch("rage-faults");
+    const std::filesystem::path data = scratch / "data";
     std::filesystem::create_directories(data);
     std::filesystem::copy(source, data, std::filesystem::copy_options::recursive);
     const std::filesystem::path arena = data / "scene" / "arena.json";
@@ -195,7 +196,6 @@ TEST(RageBehaviour, ARageWithNothingToThrowIsAFault) {
         found = found || (f.objectPath == "Dummy/RageEpisode" && f.component == "RageBehaviour" &&
                           f.field == "throwObjects" && f.file.find("arena.json") != std::string::npos && f.line > 0);
     EXPECT_TRUE(found);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A picture of the arena as a player first sees it: the world drawn, and the Chinese title really
 // drawn where its label stands. Needs a display (make test provides Xvfb); skipped without one.
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <stb/stb_image.h>
 
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 TEST(ArenaPicture, ShowsTheWorldAndTheMenuTitle) {
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to draw pictures)";
-    const fs::path dir = fs::temp_directory_path() / ("arena-picture-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    const TempDir scratch("picture");
+    const fs::path dir = scratch.path();
     const fs::path png = dir / "menu.png";
 
     const auto r = test::RunGame({"--headless", "--screenshot", png.string(), "--at", "1", "--data-dir", (dir / "save").string()});
@@ -49,7 +50,6 @@ TEST(ArenaPicture, ShowsTheWorldAndTheMenuTitle) {
         }
     EXPECT_GT(yellow, 3000) << "the Chinese title left its glyphs in the picture";
     stbi_image_free(pixels);
-    fs::remove_all(dir);
 }
 
 }  // namespace

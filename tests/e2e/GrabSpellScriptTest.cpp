@@ -1,6 +1,7 @@
 // Grab and spells through the executable, as a player works them: the dummy dragged up by a finger in
 // grab mode and dropped, and a spell cast by tapping its letters in the order its label shows.
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,14 +25,9 @@ nlohmann::json ReadJson(const fs::path &p) {
 
 fs::path Script(const char *name) { return fs::path(ARENA_SOURCE_DIR) / "tests/e2e/scripts" / name; }
 
-fs::path FreshDir(const char *what) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(what) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(GrabSpellScript, AGrabbedDummyDraggedUpAndDroppedLosesHealth) {
-    const fs::path tmp = FreshDir("arena-grab");
+    const TempDir scratch("grab");
+    const fs::path tmp = scratch.path();
     const auto run = RunGame({"--headless", "--seconds", "5.6", "--script", Script("grab_throw.json").string(),
                               "--data-dir", (tmp / "data").string(), "--dump-state", (tmp / "end.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -39,13 +35,13 @@ TEST(GrabSpellScript, AGrabbedDummyDraggedUpAndDroppedLosesHealth) {
     EXPECT_EQ(end["mode"], "grab");
     EXPECT_LT(end["dummyHealth"].get<float>(), 30.0f);
     EXPECT_LT(end["magic"].get<float>(), 0.5f) << "five seconds of grab mode drain it";
-    fs::remove_all(tmp);
 }
 
 // The letters are shuffled, so a first run opens the panel and reads the order from the dump; the
 // second run, with the same seed, taps the buttons it named.
 TEST(GrabSpellScript, TappingTheLettersInTheLabelsOrderCastsTheSpell) {
-    const fs::path tmp = FreshDir("arena-spell");
+    const TempDir scratch("spell");
+    const fs::path tmp = scratch.path();
     const nlohmann::json full = ReadJson(Script("spell_cast.json"));
     ASSERT_TRUE(full.is_object());
     constexpr double kPanelOpen = 2.8;  // s: the panel is up
@@ -81,7 +77,6 @@ TEST(GrabSpellScript, TappingTheLettersInTheLabelsOrderCastsTheSpell) {
     EXPECT_FALSE(end["spell"]["isSpellExecution"].get<bool>()) << "performed and done";
     EXPECT_EQ(end["dummyAnimation"][0], "Idle");
     EXPECT_LT(end["magic"].get<float>(), 0.9f) << "a cast of 0.45 that three seconds of regeneration do not repay";
-    fs::remove_all(tmp);
 }
 
 }  // namespace

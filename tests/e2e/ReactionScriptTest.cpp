@@ -1,6 +1,7 @@
 // A player who does nothing on the third stage: the dummy's throws alone must end the game, and not at
 // once. Played through the executable with a script, as a player would leave the game running.
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,8 @@ TEST(ReactionScript, AnIdlePlayerLosesTheThirdStageToTheThrowsAlone) {
     const fs::path script = fs::path(ARENA_SOURCE_DIR) / "tests/e2e/scripts/idle_loses_stage3.json";
     for (const char *seed : {"1", "4"}) {
         SCOPED_TRACE(std::string("seed ") + seed);
-        const fs::path tmp = fs::temp_directory_path() / ("arena-idle-" + std::to_string(std::random_device{}()));
-        fs::create_directories(tmp);
+        const TempDir scratch("idle");
+        const fs::path tmp = scratch.path();
         const auto run = RunGame({"--headless", "--seed", seed, "--script", script.string(), "--data-dir",
                                   (tmp / "data").string(), "--dump-state", (tmp / "end.json").string()});
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -32,7 +33,6 @@ TEST(ReactionScript, AnIdlePlayerLosesTheThirdStageToTheThrowsAlone) {
         EXPECT_EQ(end["state"], "game_over");
         EXPECT_LE(end["playerHealth"].get<double>(), 0.0);
         EXPECT_EQ(end["dummyHealth"].get<double>(), 60.0) << "nobody touched the dummy";
-        fs::remove_all(tmp);
     }
 }
 

@@ -132,6 +132,23 @@ TEST_F(POPUPMessagesManagerTest, FadingPopupHoldsASecondThenFadesOverTwo) {
     EXPECT_FALSE(alive);
 }
 
+// The tween belongs to the rect or the group: with only the popup component removed midway, the
+// tween ends without calling into it, and the object, no longer a popup, stays.
+TEST_F(POPUPMessagesManagerTest, APopupComponentRemovedMidwayIsNotCalledWhenItsTweenEnds) {
+    for (const char *name : {"Stage", "NotEnoughMagic"}) {
+        SCOPED_TRACE(name);
+        SceneObject *popup = manager->ShowPopupMessage(name, panel_type::overlay_all, {100, 100, 0});
+        ASSERT_NE(popup, nullptr);
+        Ref<SceneObject> alive(popup);
+        world.RunSeconds(0.3f);
+        scene().Destroy(*popup->GetComponent<POPUPMessage>());
+        world.RunSeconds(3.5f);
+        EXPECT_TRUE(alive);
+        if (alive) scene().Destroy(*popup);
+        Frames(1);
+    }
+}
+
 TEST_F(POPUPMessagesManagerTest, ShowingATemplateAgainReplacesItsCopyButNotOthers) {
     Ref<SceneObject> first(manager->ShowPopupMessage("Stage", panel_type::in_game, {}));
     Ref<SceneObject> other(manager->ShowPopupMessage("NotEnoughMagic", panel_type::overlay_all, {50, 50, 0}));

@@ -28,6 +28,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestKit.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -435,10 +436,8 @@ class ImpactSceneData : public ::testing::Test {
 protected:
     void SetUp() override {
         ImpactArena::RegisterComponents();
-        m_file = std::filesystem::temp_directory_path() /
-                 ("arena-impact-data-" + std::to_string(std::random_device{}()) + ".json");
+        m_file = m_scratch / "scene.json";
     }
-    void TearDown() override { std::filesystem::remove(m_file); }
 
     /// Loads without starting anything: only the data and its checks count here.
     bool Load(const std::string &objects) {
@@ -461,6 +460,7 @@ protected:
     LoadFaults faults;
 
 private:
+    TempDir m_scratch{"impact-data"};
     std::filesystem::path m_file;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Text.h"
 #include "support/TestScene.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,14 @@ TEST(FontGlyphsTest, AddKeepsEachNonAsciiCharacterOnce) {
 }
 
 TEST(FontGlyphsTest, CollectsTheStringsOfEveryDataFileAndEveryLabel) {
-    const auto root = std::filesystem::temp_directory_path() / ("arena-glyphs-" + std::to_string(std::random_device{}()));
+    const TempDir scratch("glyphs");
+    const std::filesystem::path root = scratch.path();
     std::filesystem::create_directories(root / "templates/items");
     std::ofstream(root / "scene.json") << R"({ "objects": [ { "name": "商店", "components": [ { "text": "获取" } ] } ] })";
     std::ofstream(root / "templates/items/sword.json") << R"({ "name": "Sword", "title": ["长剑", { "deep": "剑" }] })";
     std::ofstream(root / "notes.txt") << "忽略";  // not data
     std::string glyphs;
     FontGlyphs::AddFromData(root, glyphs);
-    std::filesystem::remove_all(root);
     for (const char *needed : {"商", "店", "获", "取", "长", "剑"}) EXPECT_NE(glyphs.find(needed), std::string::npos) << needed;
     EXPECT_EQ(glyphs.find("忽"), std::string::npos);
     EXPECT_EQ(Codepoints(glyphs).size(), 6u);

@@ -19,6 +19,7 @@
 #include "render/Screenshot.h"
 #include "render/Window.h"
 #include "render/GlTestWindow.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -267,8 +268,8 @@ TEST_F(RenderTest, StripsAddLightAndParticlesShowAsRoundSprites) {
 
 TEST(RenderSmokeTest, WritesAPictureWithSkyGroundAndObjects) {
     if (!GlTestWindow::HasDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a to draw real frames";
-    const std::filesystem::path png = std::filesystem::temp_directory_path() / "arena-render-smoke.png";
-    std::filesystem::remove(png);
+    const TempDir scratch("render-smoke");
+    const std::filesystem::path png = scratch / "smoke.png";
     RenderSmokeTimes times;
     ASSERT_EQ(RenderSmoke(png.string(), times), 0);
     int w = 0, h = 0, n = 0;

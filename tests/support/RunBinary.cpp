@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <string>
 #include <unistd.h>
 
 extern char **environ;
@@ -97,10 +99,35 @@ RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::s
     int fd = -1;
     const pid_t pid = Spawn(args, env, fd, result.output);
     if (pid == 0) return result;
+    // A game that hangs must fail its test, not stall the whole run until ctest's own timeout.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunLimitSeconds);
+    bool timedOut = false;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;  // the deadline check above ends the wait
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
     close(fd);
-    result.exitCode = ExitCodeOf(pid);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (timedOut) {
+        result.output += "\n[the game was stopped after " + std::to_string(kRunLimitSeconds) + " s]\n";
+        result.exitCode = -1;
+    }
     return result;
 }
 

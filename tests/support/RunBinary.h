@@ -13,7 +13,11 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-/// Runs the game with `args` (each passed as one argument, never through a shell) and waits for it.
+/// Seconds a run of the game may take (a sanitizer build is several times slower) before it is killed.
+constexpr int kRunLimitSeconds = 240;
+
+/// Runs the game with `args` (each passed as one argument, never through a shell) and waits for it,
+/// at most kRunLimitSeconds: then it is killed and the result has exit code -1.
 /// `env` entries are "NAME=value" added to the environment of the child.
 RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
 

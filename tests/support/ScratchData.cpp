@@ -3,20 +3,15 @@
 #include "platform/data/SceneLoader.h"
 
 #include <fstream>
-#include <random>
 
 namespace arena {
 
-ScratchData::ScratchData(const std::string &name)
-    : root(std::filesystem::temp_directory_path() / ("arena-" + name + "-" + std::to_string(std::random_device{}()))) {
+ScratchData::ScratchData(const std::string &name) : m_dir(name), root(m_dir.path()) {
     std::filesystem::create_directories(root / "scene");
     std::filesystem::create_directories(root / "templates");
 }
 
-ScratchData::~ScratchData() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
+ScratchData::~ScratchData() = default;
 
 void ScratchData::Write(const std::string &file, const std::string &text) const {
     const std::filesystem::path path = root / file;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/LoadFault.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,10 @@ public:
     /// Every fault on its own line, for a failure message.
     static std::string Joined(const LoadFaults &faults);
 
+private:
+    TempDir m_dir;  // before root, which names it
+
+public:
     const std::filesystem::path root;
 };
 

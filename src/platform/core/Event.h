@@ -4,6 +4,7 @@
 #include "platform/core/Value.h"
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -32,6 +33,8 @@ void InvokeBinding(const EventBinding &binding, std::span<const Value> eventArgs
 /// An event with code listeners and scene-data bindings. Invoke calls the bindings in order, then
 /// the listeners in the order they were added. Listeners added or removed during Invoke take effect
 /// at the next Invoke. Invoking allocates nothing.
+/// A listener that throws does not keep the others from running: the rest are called, then the first
+/// exception goes on to the caller, and the event is left as usable as before.
 template <class... Args>
 class Event {
 public:
@@ -41,23 +44,21 @@ public:
     std::vector<EventBinding> bindings;
 
     ListenerId AddListener(Listener listener) {
-        m_listeners.push_back({++m_nextId, std::make_unique<Listener>(std::move(listener))});
+        m_listeners.push_back({++m_nextId, std::make_unique<Listener>(std::move(listener)), false});
         return m_nextId;
     }
     void RemoveListener(ListenerId id) {
-        if (m_invoking > 0) return m_pendingRemoval.push_back(id);  // still called this time round
-        std::erase_if(m_listeners, [id](const Entry &e) { return e.id == id; });
+        for (Entry &e : m_listeners)
+            if (e.id == id) e.removed = true;  // still called this time round when removed during Invoke
+        Sweep();
     }
     void RemoveAllListeners() {
-        if (m_invoking > 0) {
-            for (const auto &l : m_listeners) m_pendingRemoval.push_back(l.id);
-            return;
-        }
-        m_listeners.clear();
+        for (Entry &e : m_listeners) e.removed = true;
+        Sweep();
     }
     size_t listenerCount() const {
         size_t n = bindings.size();
-        n += m_listeners.size() - std::min(m_listeners.size(), m_pendingRemoval.size());
+        for (const Entry &e : m_listeners) n += e.removed ? 0 : 1;
         return n;
     }
 
@@ -67,31 +68,43 @@ public:
             for (const EventBinding &b : bindings)
                 InvokeBinding(b, std::span<const Value>(values, sizeof...(Args)));
         }
-        ++m_invoking;
+        InvokingScope scope(*this);
+        std::exception_ptr first;
         const size_t n = m_listeners.size();
         for (size_t i = 0; i < n; ++i) {
             Listener *fn = m_listeners[i].fn.get();  // stable even if a listener adds another
-            (*fn)(args...);
+            try {
+                (*fn)(args...);
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
         }
-        --m_invoking;
-        Sweep();
+        if (first) std::rethrow_exception(first);  // the scope still sweeps on the way out
     }
 
 private:
     struct Entry {
         ListenerId id;
         std::unique_ptr<Listener> fn;
+        bool removed;
     };
-    void Sweep() {
-        if (m_invoking > 0 || m_pendingRemoval.empty()) return;
-        std::erase_if(m_listeners, [this](const Entry &e) {
-            return std::find(m_pendingRemoval.begin(), m_pendingRemoval.end(), e.id) != m_pendingRemoval.end();
-        });
-        m_pendingRemoval.clear();
+    /// Whatever way Invoke is left, the event counts the call as over and drops what was removed meanwhile.
+    struct InvokingScope {
+        Event &event;
+        explicit InvokingScope(Event &e) : event(e) { ++event.m_invoking; }
+        ~InvokingScope() {
+            --event.m_invoking;
+            event.Sweep();
+        }
+        InvokingScope(const InvokingScope &) = delete;
+        InvokingScope &operator=(const InvokingScope &) = delete;
+    };
+    void Sweep() noexcept {
+        if (m_invoking > 0) return;  // an outer Invoke still walks the list by index
+        std::erase_if(m_listeners, [](const Entry &e) { return e.removed; });
     }
 
     std::vector<Entry> m_listeners;
-    std::vector<ListenerId> m_pendingRemoval;
     ListenerId m_nextId = 0;
     int m_invoking = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/data/TypeDescriptor.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace arena {
 
@@ -214,7 +215,7 @@ void Scene::DestroyNow(SceneObject &object) {
             o.m_activeInHierarchy = false;
             for (size_t i = 0; i < o.transform().children().size(); ++i)
                 Run(s, o.transform().children()[i]->gameObject());
-            s.ForEachSystem([&](SceneSystem &sys) { sys.OnObjectDestroyed(s, o); });
+            s.ForEachSystem("OnObjectDestroyed", [&](SceneSystem &sys) { sys.OnObjectDestroyed(s, o); });
         }
         static void Collect(SceneObject &o, std::vector<SceneObject *> &out) {
             out.push_back(&o);
@@ -328,6 +329,11 @@ void Scene::ReportFault(Component &component, const char *hook, const char *what
     Log::ErrorOnce(where + "|" + hook + "|" + what, where + "." + hook + ": " + what);
 }
 
+void Scene::ReportSystemFault(SceneSystem &system, const char *stage, const char *what) {
+    const std::string name = DemangledTypeName(typeid(system));
+    Log::ErrorOnce("system|" + name + "|" + stage + "|" + what, name + "." + stage + ": " + what);
+}
+
 // ---- routines -------------------------------------------------------------------------------------
 
 RoutineId Scene::AddRoutine(Component &owner, Routine routine) {
@@ -421,8 +427,8 @@ void Scene::RunFixedSteps(float dt) {
                     Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); });
             }
         }
-        ForEachSystem([&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
-        ForEachSystem([&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
+        ForEachSystem("OnFixedStep", [&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
+        ForEachSystem("OnAfterFixedStep", [&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
     }
     // A long stall does not make the world race to catch up.
     if (steps == kMaxStepsPerFrame && m_fixedAccumulator > kFixedStep) m_fixedAccumulator = 0.0;
@@ -478,17 +484,17 @@ void Scene::Tick(float dt) {
     Time::frameCount = m_frame;
     Time::fixedDeltaTime = kFixedStep;
 
-    ForEachSystem([&](SceneSystem &sys) { sys.OnInput(*this); });
+    ForEachSystem("OnInput", [&](SceneSystem &sys) { sys.OnInput(*this); });
     RunFixedSteps(dt);
     RunStarts();
     RunUpdates();
     RunRoutines();
-    ForEachSystem([&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
-    ForEachSystem([&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
+    ForEachSystem("OnTweens", [&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
+    ForEachSystem("OnAnimation", [&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
     RunLateUpdates();
-    ForEachSystem([&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
+    ForEachSystem("OnParticles", [&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
     RunDestruction();
-    ForEachSystem([&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });
+    ForEachSystem("OnEndOfFrame", [&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });
 }
 
 }  // namespace arena

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CopyContext;
 ///   routines then tweens, animation, LateUpdate, particles, deferred destruction, end of frame.
 /// - Every callback into a component is guarded: a MissingReference (or any other exception) is logged
 ///   once with the object path and component, and the frame goes on with the next callback.
+/// - Every stage of an engine system is guarded the same way: logged once with the system and stage,
+///   and the frame goes on with the next system.
 class Scene {
 public:
     Scene();
@@ -134,8 +137,15 @@ private:
 
     /// Index loop: a system may be added from inside another system's callback.
     template <class Fn>
-    void ForEachSystem(Fn &&fn) {
-        for (size_t i = 0; i < m_systems.size(); ++i) fn(*m_systems[i]);
+    void ForEachSystem(const char *stage, Fn &&fn) {
+        for (size_t i = 0; i < m_systems.size(); ++i) {
+            SceneSystem &system = *m_systems[i];
+            try {
+                fn(system);
+            } catch (const std::exception &e) {
+                ReportSystemFault(system, stage, e.what());
+            }
+        }
     }
     void RunFixedSteps(float dt);
     void RunStarts();
@@ -150,6 +160,7 @@ private:
     template <class Fn>
     bool VisitActiveFrom(SceneObject &o, Fn &fn) const;
     void ReportFault(Component &component, const char *hook, const char *what);
+    void ReportSystemFault(SceneSystem &system, const char *stage, const char *what);
     SceneObject &CopyTree(const SceneObject &original, Transform *parent, CopyContext &ctx, bool asPrototype);
     SceneObject &CopyDetached(const SceneObject &original, Transform *parent, CopyContext &ctx, bool asPrototype);
 

@@ -46,6 +46,10 @@ void FingerEvent::Invoke(const Finger &finger) {
         } catch (const std::exception &ex) {
             Log::ErrorOnce(std::string("input|listener|") + m_name + "|" + ex.what(),
                            std::string("input: a ") + m_name + " listener failed: " + ex.what());
+        } catch (...) {
+            // Anything else must not leave the depth raised: every later removal would wait forever.
+            Log::ErrorOnce(std::string("input|listener|") + m_name + "|other",
+                           std::string("input: a ") + m_name + " listener threw something that is no std::exception");
         }
     }
     if (--m_depth == 0) Compact();

@@ -95,15 +95,53 @@ void Puppet::OnDisable() {
 void Puppet::OnDestroy() { OnDisable(); }
 
 void Puppet::AddBehaviour(PuppetBehaviour &b) {
-    if (std::find(m_behaviours.begin(), m_behaviours.end(), &b) == m_behaviours.end()) m_behaviours.push_back(&b);
+    std::erase_if(m_behaviours, [](const Ref<PuppetBehaviour> &r) { return !r; });
+    if (std::find(m_behaviours.begin(), m_behaviours.end(), &b) == m_behaviours.end()) m_behaviours.emplace_back(b);
 }
 
-void Puppet::RemoveBehaviour(PuppetBehaviour &b) { std::erase(m_behaviours, &b); }
+void Puppet::RemoveBehaviour(PuppetBehaviour &b) {
+    std::erase_if(m_behaviours, [&b](const Ref<PuppetBehaviour> &r) { return !r || r == &b; });
+}
+
+std::vector<PuppetBehaviour *> Puppet::behaviours() const {
+    std::vector<PuppetBehaviour *> out;
+    for (const Ref<PuppetBehaviour> &r : m_behaviours)
+        if (PuppetBehaviour *b = r.Get()) out.push_back(b);
+    return out;
+}
 
 bool Puppet::EnsureReady() {
-    if (m_ready && m_runtime.size() == muscles.size()) return true;
+    if (CheckParts()) return true;
     Rebuild();
     return m_ready;
+}
+
+bool Puppet::CheckParts() {
+    if (!m_ready || m_runtime.size() != muscles.size()) return false;
+    for (size_t i = 0; i < m_runtime.size(); ++i) {
+        Runtime &r = m_runtime[i];
+        if (r.lost) continue;
+        const bool parentLost = r.parent >= 0 && m_runtime[static_cast<size_t>(r.parent)].lost;  // parents come first
+        if (r.body && r.bodyTransform && r.bone && (!r.hasJoint || r.joint) && !parentLost) continue;
+        r.lost = true;
+        Log::WarningOnce(DescribeForLog() + "|lost|" + muscles[i].name,
+                         DescribeForLog() + ": muscle " + muscles[i].name +
+                             (parentLost ? " hangs from a muscle that is gone" : " lost its body, bone or joint") +
+                             "; it is no longer driven");
+    }
+    if (m_runtime[0].lost) {
+        // Without the hips there is nothing to hang the rest on: the puppet waits for a new muscle list.
+        m_ready = false;
+        m_bonesMapped = false;
+        return false;
+    }
+    return true;
+}
+
+bool Puppet::IsMuscleDriven(int index) const {
+    if (!m_ready || index < 0 || index >= static_cast<int>(m_runtime.size())) return false;
+    const Runtime &r = m_runtime[static_cast<size_t>(index)];
+    return !r.lost && r.body && r.bone;
 }
 
 void Puppet::Rebuild() {
@@ -121,9 +159,10 @@ void Puppet::Rebuild() {
             m_runtime.clear();
             return;
         }
-        r.bodyTransform = &r.body->transform();
+        r.bodyTransform = r.body->transform();
         r.joint = m.joint.Get();
-        if (r.joint) {
+        r.hasJoint = r.joint.Get() != nullptr;
+        if (r.hasJoint) {
             const RigidBody *connected = r.joint->connectedBody.Get();
             for (size_t j = 0; j < i; ++j)
                 if (muscles[j].rigidbody.Get() == connected) r.parent = static_cast<int>(j);
@@ -186,7 +225,7 @@ void Puppet::IgnoreCarrierCollisions() {
     const std::vector<ConfigurableJoint *> existing = model.GetComponents<ConfigurableJoint>();
     for (const Runtime &r : m_runtime) {
         bool present = false;
-        for (const ConfigurableJoint *j : existing) present = present || j->connectedBody.Get() == r.body;
+        for (const ConfigurableJoint *j : existing) present = present || j->connectedBody.Get() == r.body.Get();
         if (present) continue;
         ConfigurableJoint &j = model.AddComponent<ConfigurableJoint>();
         j.connectedBody = r.body;
@@ -205,9 +244,10 @@ void Puppet::FixedUpdate() {
 }
 
 void Puppet::AfterPhysicsStep() {
-    if (!m_ready) return;
+    if (!CheckParts()) return;
     if (m_teleportedKinematic) {
-        for (Runtime &r : m_runtime) r.body->isKinematic = true;
+        for (Runtime &r : m_runtime)
+            if (!r.lost) r.body->isKinematic = true;
         m_teleportedKinematic = false;
     }
     if (mode == Mode::Active && m_appliedMode == Mode::Active) {
@@ -215,12 +255,14 @@ void Puppet::AfterPhysicsStep() {
         CatchFallenThrough();
         MapToBones();
     }
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->AfterPhysicsStep(kStep);
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        if (PuppetBehaviour *b = m_behaviours[i].Get()) b->AfterPhysicsStep(kStep);
 }
 
 void Puppet::RestoreAnimatedPose() {
-    if (!m_bonesMapped || !m_ready) return;
+    if (!m_bonesMapped || !CheckParts()) return;
     for (const Runtime &r : m_runtime) {
+        if (r.lost) continue;
         r.bone->SetLocalPosition(r.boneLocalPosition);
         r.bone->SetLocalRotation(r.boneLocalRotation);
     }
@@ -238,6 +280,7 @@ void Puppet::AfterAnimation(float dt) {
 void Puppet::ReadTargets(float dt, bool measureVelocity) {
     ++m_targetReads;
     for (Runtime &r : m_runtime) {
+        if (r.lost) continue;
         const Quaternion boneRotation = r.bone->rotation();
         const Vector3 bonePosition = r.bone->position();
         r.boneLocalPosition = r.bone->localPosition();
@@ -266,6 +309,7 @@ void Puppet::Drive() {
     const Vector3 support = PhysicsWorld::Of(scene()).gravity() * (-Mathf::Clamp01(gravitySupport) * h);
     for (size_t i = 0; i < m_runtime.size(); ++i) {
         Runtime &r = m_runtime[i];
+        if (r.lost) continue;
         RigidBody &body = *r.body;
         if (body.isKinematic) continue;
         Vector3 v = body.velocity();
@@ -297,7 +341,7 @@ void Puppet::Drive() {
 
 void Puppet::ProjectJoints() {
     for (Runtime &r : m_runtime) {
-        if (r.parent < 0) continue;
+        if (r.parent < 0 || r.lost) continue;
         const Transform &p = *m_runtime[static_cast<size_t>(r.parent)].bodyTransform;
         const Vector3 parentPivot = p.position() + p.rotation() * r.anchorInParent;
         const Vector3 position = r.bodyTransform->position();
@@ -312,10 +356,12 @@ void Puppet::CatchFallenThrough() {
     if (!model) return;
     const float floor = model->position().y;
     float lowest = std::numeric_limits<float>::infinity();
-    for (const Runtime &r : m_runtime) lowest = std::min(lowest, BodyCom(r).y);
+    for (const Runtime &r : m_runtime)
+        if (!r.lost) lowest = std::min(lowest, BodyCom(r).y);
     if (!(lowest < floor - floorResetDepth)) return;
     const Vector3 lift(0.0f, floor + kFloorLift - lowest, 0.0f);
     for (Runtime &r : m_runtime) {
+        if (r.lost) continue;
         r.bodyTransform->SetPosition(r.bodyTransform->position() + lift);
         r.body->SetVelocity(Vector3::zero);
         r.body->SetAngularVelocity(Vector3::zero);
@@ -327,6 +373,7 @@ void Puppet::CatchFallenThrough() {
 void Puppet::MapToBones() {
     for (size_t i = 0; i < m_runtime.size(); ++i) {
         const Runtime &r = m_runtime[i];
+        if (r.lost) continue;
         const Quaternion q = r.bodyTransform->rotation();
         const Quaternion boneRotation = (q * r.boneRotationInBody).normalized();
         if (i == 0 || muscles[i].props.mapPosition)
@@ -338,13 +385,15 @@ void Puppet::MapToBones() {
 }
 
 void Puppet::PlaceOnTargets() {
-    for (const Runtime &r : m_runtime) r.bodyTransform->SetPositionAndRotation(r.targetPosition, r.targetRotation);
+    for (const Runtime &r : m_runtime)
+        if (!r.lost) r.bodyTransform->SetPositionAndRotation(r.targetPosition, r.targetRotation);
 }
 
 void Puppet::ApplyMode() {
     if (mode == m_appliedMode) return;
     const bool kinematic = mode == Mode::Kinematic;
-    for (Runtime &r : m_runtime) r.body->isKinematic = kinematic;
+    for (Runtime &r : m_runtime)
+        if (!r.lost) r.body->isKinematic = kinematic;
     m_teleportedKinematic = false;
     m_appliedMode = mode;
     if (kinematic) {
@@ -356,7 +405,7 @@ void Puppet::ApplyMode() {
 void Puppet::ApplyAngularLimits() {
     if (angularLimits == m_appliedLimits) return;
     for (Runtime &r : m_runtime) {
-        if (!r.joint) continue;
+        if (r.lost || !r.joint) continue;
         r.joint->angularXMotion = angularLimits ? r.limitX : JointMotion::Free;
         r.joint->angularYMotion = angularLimits ? r.limitY : JointMotion::Free;
         r.joint->angularZMotion = angularLimits ? r.limitZ : JointMotion::Free;
@@ -366,13 +415,13 @@ void Puppet::ApplyAngularLimits() {
 
 void Puppet::RefreshJointAnchors() {
     for (Runtime &r : m_runtime) {
-        if (r.parent < 0) continue;
+        if (r.parent < 0 || r.lost) continue;
         const Runtime &p = m_runtime[static_cast<size_t>(r.parent)];
         const Vector3 pivot = r.targetPosition + r.targetRotation * r.anchor;
         r.anchorInParent = Quaternion::Inverse(p.targetRotation) * (pivot - p.targetPosition);
-        if (r.joint) {
-            r.joint->autoConfigureConnectedAnchor = false;
-            r.joint->connectedAnchor = r.anchorInParent;  // takes effect whenever the joint is made again
+        if (ConfigurableJoint *joint = r.joint.Get()) {
+            joint->autoConfigureConnectedAnchor = false;
+            joint->connectedAnchor = r.anchorInParent;  // takes effect whenever the joint is made again
         }
     }
 }
@@ -387,6 +436,7 @@ void Puppet::Teleport(const Vector3 &position, const Quaternion &rotation, bool 
     const Quaternion turn = (rotation.normalized() * Quaternion::Inverse(fromRotation)).normalized();
     auto moved = [&](const Vector3 &p) { return position + turn * (p - from); };
     for (Runtime &r : m_runtime) {
+        if (r.lost) continue;
         const Vector3 v = r.body->velocity();
         const Vector3 w = r.body->angularVelocity();
         r.bodyTransform->SetPositionAndRotation(moved(r.bodyTransform->position()),
@@ -408,7 +458,7 @@ void Puppet::Teleport(const Vector3 &position, const Quaternion &rotation, bool 
     if (moveToTarget && model) {
         RestoreAnimatedPose();
         model->SetPositionAndRotation(position, rotation.normalized());
-        if (m_carrier) m_carrier->SetVelocity(turn * m_carrier->velocity());
+        if (RigidBody *carrier = m_carrier.Get()) carrier->SetVelocity(turn * carrier->velocity());
     }
     if (m_appliedMode == Mode::Active) MapToBones();
 }
@@ -418,9 +468,9 @@ void Puppet::MoveTargetRoot(const Vector3 &position, const Quaternion &rotation)
     if (!model) return;
     RestoreAnimatedPose();
     model->SetPositionAndRotation(position, rotation.normalized());
-    if (m_carrier) {
-        m_carrier->SetVelocity(Vector3::zero);
-        m_carrier->SetAngularVelocity(Vector3::zero);
+    if (RigidBody *carrier = m_carrier.Get()) {
+        carrier->SetVelocity(Vector3::zero);
+        carrier->SetAngularVelocity(Vector3::zero);
     }
     for (Runtime &r : m_runtime) r.targetJumped = true;
 }
@@ -435,8 +485,9 @@ void Puppet::Hit(int index, float unpin, const Vector3 &force, const Vector3 &po
     const MuscleHit hit{index, std::isfinite(unpin) ? unpin : 0.0f, Finite(force) ? force : Vector3::zero,
                         Finite(position) ? position : Vector3::zero};
     const Runtime &r = m_runtime[static_cast<size_t>(index)];
-    if (m_appliedMode == Mode::Active && !r.body->isKinematic) ApplyImpulse(index, hit.force, hit.position);
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->OnMuscleHit(hit);
+    if (m_appliedMode == Mode::Active && !r.lost && !r.body->isKinematic) ApplyImpulse(index, hit.force, hit.position);
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        if (PuppetBehaviour *b = m_behaviours[i].Get()) b->OnMuscleHit(hit);
 }
 
 void Puppet::ApplyImpulse(int index, Vector3 impulse, const Vector3 &position) {
@@ -466,7 +517,8 @@ void Puppet::OnMuscleCollision(int index, const Collision &collision) {
     if (!EnsureReady() || index < 0 || index >= muscleCount()) return;
     if (IsOwnBody(collision.rigidbody)) return;
     float puppetMass = 0.0f;
-    for (const Runtime &r : m_runtime) puppetMass += r.mass;
+    for (const Runtime &r : m_runtime)
+        if (!r.lost) puppetMass += r.mass;
     // An impact moves the whole pinned body, so it is weighed against the puppet's mass, not the muscle's.
     const RigidBody *other = collision.rigidbody;
     const bool movable = other && !other->isKinematic;
@@ -478,7 +530,8 @@ void Puppet::OnMuscleCollision(int index, const Collision &collision) {
     c.otherBody = collision.rigidbody;
     c.relativeVelocity = collision.relativeVelocity;
     c.impulse = collision.relativeVelocity.magnitude() * reduced;
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->OnMuscleCollision(c);
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        if (PuppetBehaviour *b = m_behaviours[i].Get()) b->OnMuscleCollision(c);
 }
 
 // ---- what it is doing -----------------------------------------------------------------------------
@@ -500,7 +553,8 @@ Vector3 Puppet::BodyCom(const Runtime &r) const {
 
 Vector3 Puppet::CenterOfMass(int index) const {
     if (index < 0 || index >= static_cast<int>(m_runtime.size())) return Vector3::zero;
-    return BodyCom(m_runtime[static_cast<size_t>(index)]);
+    const Runtime &r = m_runtime[static_cast<size_t>(index)];
+    return r.bodyTransform ? BodyCom(r) : r.targetCom;  // a body that is gone stays where its bone wants it
 }
 
 Vector3 Puppet::TargetCenterOfMass(int index) const {
@@ -534,7 +588,8 @@ float Puppet::MeanPinWeight() const {
 
 float Puppet::MaxSpeed() const {
     float fastest = 0.0f;
-    for (const Runtime &r : m_runtime) fastest = std::max(fastest, r.body->velocity().magnitude());
+    for (const Runtime &r : m_runtime)
+        if (const RigidBody *body = r.lost ? nullptr : r.body.Get()) fastest = std::max(fastest, body->velocity().magnitude());
     return fastest;
 }
 
@@ -542,7 +597,9 @@ Vector3 Puppet::Velocity() const {
     Vector3 momentum;
     float mass = 0.0f;
     for (const Runtime &r : m_runtime) {
-        momentum += r.body->velocity() * r.mass;
+        const RigidBody *body = r.lost ? nullptr : r.body.Get();
+        if (!body) continue;
+        momentum += body->velocity() * r.mass;
         mass += r.mass;
     }
     return mass > 0.0f ? momentum / mass : Vector3::zero;
@@ -550,9 +607,9 @@ Vector3 Puppet::Velocity() const {
 
 bool Puppet::IsOwnBody(const RigidBody *body) const {
     if (!body) return false;
-    if (body == m_carrier) return true;
+    if (body == m_carrier.Get()) return true;
     for (const Runtime &r : m_runtime)
-        if (r.body == body) return true;
+        if (r.body.Get() == body) return true;
     return false;
 }
 

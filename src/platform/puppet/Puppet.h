@@ -106,7 +106,11 @@ public:
     float EffectiveMuscleWeight(int index) const;
     /// Whether `body` is one of the puppet's muscles (or the model's carrier).
     bool IsOwnBody(const RigidBody *body) const;
-    const std::vector<PuppetBehaviour *> &behaviours() const { return m_behaviours; }
+    /// The behaviours listening now (each leaves the list when disabled or destroyed).
+    std::vector<PuppetBehaviour *> behaviours() const;
+    /// Whether muscle `index` is still driven: false once its body, bone or joint (or those of a muscle
+    /// it hangs from) was destroyed; such a muscle is left to the physics and its bone to the animation.
+    bool IsMuscleDriven(int index) const;
     /// Looks at the muscle list again (after code changed it); happens by itself on first use.
     void Rebuild();
     /// Puts the animated model at `position`, `rotation` with its carrier at rest; the bones' new pose
@@ -131,11 +135,15 @@ public:
 private:
     friend class PuppetBehaviour;
 
+    // The parts are scene objects that game code may destroy at any time (a limb torn off mid-drag):
+    // handles, checked before every pass over them, never pointers.
     struct Runtime {
-        RigidBody *body = nullptr;
-        Transform *bodyTransform = nullptr;
-        Transform *bone = nullptr;
-        ConfigurableJoint *joint = nullptr;
+        Ref<RigidBody> body;
+        Ref<Transform> bodyTransform;
+        Ref<Transform> bone;
+        Ref<ConfigurableJoint> joint;
+        bool hasJoint = false;
+        bool lost = false;            // a part went: no longer driven, mapped or counted
         int parent = -1;
         float mass = 1.0f;
         Vector3 localCom;             // centre of mass in the body's frame
@@ -157,6 +165,9 @@ private:
     };
 
     bool EnsureReady();
+    /// Marks muscles whose parts are gone; false when the puppet cannot go on (its root went) or the
+    /// muscle list changed since it was built.
+    bool CheckParts();
     void ReadTargets(float dt, bool measureVelocity);
     void Drive();
     void ProjectJoints();
@@ -173,8 +184,8 @@ private:
     Vector3 BodyCom(const Runtime &r) const;
 
     std::vector<Runtime> m_runtime;
-    std::vector<PuppetBehaviour *> m_behaviours;
-    RigidBody *m_carrier = nullptr;       // the model's body, which must not collide with the muscles
+    std::vector<Ref<PuppetBehaviour>> m_behaviours;
+    Ref<RigidBody> m_carrier;             // the model's body, which must not collide with the muscles
     Mode m_appliedMode = Mode::Active;
     bool m_appliedLimits = true;
     bool m_ready = false;

@@ -19,21 +19,27 @@ PuppetSystem &PuppetSystem::Of(Scene &scene) {
 }
 
 void PuppetSystem::Add(Puppet &puppet) {
-    if (std::find(m_puppets.begin(), m_puppets.end(), &puppet) == m_puppets.end()) m_puppets.push_back(&puppet);
+    if (std::find(m_puppets.begin(), m_puppets.end(), &puppet) == m_puppets.end()) m_puppets.emplace_back(puppet);
 }
 
-void PuppetSystem::Remove(Puppet &puppet) { std::erase(m_puppets, &puppet); }
+void PuppetSystem::Remove(Puppet &puppet) {
+    std::erase_if(m_puppets, [&puppet](const Ref<Puppet> &p) { return !p || p == &puppet; });
+}
 
+// A handle, not a pointer: a puppet that went without being removed is skipped, never called.
 void PuppetSystem::OnFixedStep(Scene &, float) {
-    for (size_t i = 0; i < m_puppets.size(); ++i) m_puppets[i]->AfterPhysicsStep();
+    for (size_t i = 0; i < m_puppets.size(); ++i)
+        if (Puppet *p = m_puppets[i].Get()) p->AfterPhysicsStep();
 }
 
 void PuppetSystem::OnTweens(Scene &, float) {
-    for (size_t i = 0; i < m_puppets.size(); ++i) m_puppets[i]->RestoreAnimatedPose();
+    for (size_t i = 0; i < m_puppets.size(); ++i)
+        if (Puppet *p = m_puppets[i].Get()) p->RestoreAnimatedPose();
 }
 
 void PuppetSystem::OnAnimation(Scene &, float dt) {
-    for (size_t i = 0; i < m_puppets.size(); ++i) m_puppets[i]->AfterAnimation(dt);
+    for (size_t i = 0; i < m_puppets.size(); ++i)
+        if (Puppet *p = m_puppets[i].Get()) p->AfterAnimation(dt);
 }
 
 }  // namespace arena

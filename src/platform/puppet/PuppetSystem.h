@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 
 #include <vector>
@@ -26,7 +27,7 @@ public:
     void OnAnimation(Scene &scene, float dt) override;
 
 private:
-    std::vector<Puppet *> m_puppets;  // enabled puppets; each removes itself when disabled or destroyed
+    std::vector<Ref<Puppet>> m_puppets;  // enabled puppets; each removes itself when disabled or destroyed
 };
 
 }  // namespace arena

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -114,6 +115,81 @@ TEST(FaultLogTest, FaultStopsAfterTheReferenceIsSet) {
     EXPECT_EQ(target.name, "unreachable") << "with the reference set the same code goes through";
     EXPECT_EQ(log.errors().size(), 1u);
 }
+
+// ---- engine systems ---------------------------------------------------------------------------------
+
+enum class Stage { Input, FixedStep, AfterFixedStep, Tweens, Animation, Particles, EndOfFrame, ObjectDestroyed };
+constexpr int kStages = 8;
+const char *const kStageHooks[kStages] = {"OnInput",     "OnFixedStep", "OnAfterFixedStep", "OnTweens",
+                                          "OnAnimation", "OnParticles", "OnEndOfFrame",     "OnObjectDestroyed"};
+
+/// Counts every stage it is called in and fails in one of them.
+class StageSystem : public SceneSystem {
+public:
+    explicit StageSystem(int failIn = -1) : m_failIn(failIn) {}
+    int calls[kStages] = {};
+
+    void OnInput(Scene &) override { Hit(Stage::Input); }
+    void OnFixedStep(Scene &, float) override { Hit(Stage::FixedStep); }
+    void OnAfterFixedStep(Scene &) override { Hit(Stage::AfterFixedStep); }
+    void OnTweens(Scene &, float) override { Hit(Stage::Tweens); }
+    void OnAnimation(Scene &, float) override { Hit(Stage::Animation); }
+    void OnParticles(Scene &, float) override { Hit(Stage::Particles); }
+    void OnEndOfFrame(Scene &) override { Hit(Stage::EndOfFrame); }
+    void OnObjectDestroyed(Scene &, SceneObject &) override { Hit(Stage::ObjectDestroyed); }
+
+private:
+    void Hit(Stage s) {
+        ++calls[static_cast<int>(s)];
+        if (static_cast<int>(s) == m_failIn) {
+            Ref<SceneObject> never;
+            never->name = "unreachable";
+        }
+    }
+    int m_failIn;
+};
+
+class FailingSystem : public StageSystem {
+public:
+    using StageSystem::StageSystem;
+};
+
+class SystemFaultTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SystemFaultTest, FaultIsLoggedOnceWithTheSystemAndStageAndTheFrameGoesOn) {
+    const int stage = GetParam();
+    LogCapture log;
+    TestScene world;
+    FailingSystem &failing = world.scene().AddSystem(std::make_unique<FailingSystem>(stage));
+    StageSystem &after = world.scene().AddSystem(std::make_unique<StageSystem>());
+    Counter &counter = world.CreateWith<Counter>("Counter");
+    world.Create("Doomed", &world.Create("DoomedParent"));
+    const int objects = world.scene().objectCount();
+
+    world.RunFrames(6);
+    world.scene().Destroy(*world.scene().Find("DoomedParent"));
+    world.RunFrames(6);
+
+    EXPECT_EQ(counter.updates, 12);
+    EXPECT_EQ(counter.lateUpdates, 12);
+    EXPECT_EQ(world.scene().objectCount(), objects - 2) << "the destruction went through";
+    for (int s = 0; s < kStages; ++s) {
+        SCOPED_TRACE(kStageHooks[s]);
+        EXPECT_EQ(after.calls[s], failing.calls[s]) << "the next system runs in every stage";
+        EXPECT_GT(after.calls[s], 0);
+    }
+    EXPECT_EQ(after.calls[static_cast<int>(Stage::ObjectDestroyed)], 2);
+    EXPECT_EQ(after.calls[static_cast<int>(Stage::Input)], 12);
+
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 1u) << "a fault hit every frame is reported once";
+    EXPECT_THAT(errors[0], HasSubstr("FailingSystem"));
+    EXPECT_THAT(errors[0], HasSubstr(kStageHooks[stage]));
+    EXPECT_THAT(errors[0], HasSubstr("empty"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SystemFaultTest, ::testing::Range(0, kStages),
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(kStageHooks[info.param]); });
 
 }  // namespace
 }  // namespace arena

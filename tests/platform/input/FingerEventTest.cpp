@@ -73,5 +73,20 @@ TEST(FingerEvent, ThrowingListenerIsLoggedOnceAndTheOthersStillRun) {
     EXPECT_EQ(log.CountContaining({"onTap", "gone target"}), 1);
 }
 
+// Something thrown that is no std::exception: logged like the rest, and removals still take effect at once.
+TEST(FingerEvent, AListenerThrowingSomethingElseLeavesRemovalsWorking) {
+    LogCapture log;
+    FingerEvent event("onSwipe");
+    int calls = 0;
+    event.AddListener([](const Finger &) { throw 7; });
+    const FingerEvent::ListenerId counted = event.AddListener([&](const Finger &) { ++calls; });
+    event.Invoke(FingerNo(0));
+    event.RemoveListener(counted);
+    event.Invoke(FingerNo(0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(event.listenerCount(), 1u);
+    EXPECT_EQ(log.CountContaining({"onSwipe"}), 1);
+}
+
 }  // namespace
 }  // namespace arena

@@ -8,6 +8,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/puppet/MuscleHitRelay.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,8 @@ TEST(DummyTemplate, TheCarrierNeverPushesTheBodyItCarries) {
 
 TEST(DummyTemplate, APuppetWithoutItsBonesIsAFaultOfTheScene) {
     PuppetArena::RegisterComponents();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "arena-puppet-fault";
+    const TempDir scratch("puppet-fault");
+    const std::filesystem::path dir = scratch.path();
     std::filesystem::create_directories(dir / "scene");
     std::ofstream(dir / "scene" / "broken.json") << R"({ "objects": [
       { "name": "Dummy", "children": [
@@ -196,7 +198,6 @@ TEST(DummyTemplate, APuppetWithoutItsBonesIsAFaultOfTheScene) {
     bool named = false;
     for (const LoadFault &f : faults) named = named || f.ToString().find("target bone") != std::string::npos;
     EXPECT_TRUE(named) << (faults.empty() ? std::string("no faults") : faults.front().ToString());
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 #include "PuppetArena.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
 
 namespace arena {
 namespace {
@@ -186,6 +191,75 @@ TEST(PuppetLife, UnpinnedByCodeItGoesLimpAndWithoutCanGetUpItStaysDown) {
     EXPECT_EQ(b.state, State::Unpinned);
     b.canGetUp = true;
     EXPECT_GE(a.StepUntil([&] { return b.state == State::Normal; }, 400), 0);
+}
+
+// Game code may destroy a body part at any time (a limb torn off mid-drag): the puppet stops driving
+// that muscle and the ones hanging from it, keeps the rest standing, and answers hits and questions
+// about the lost ones without touching what is gone.
+struct LostPartCase {
+    const char *name;
+    Puppet::Mode mode;
+    bool bone;  // the bone goes instead of the body
+};
+
+void PrintTo(const LostPartCase &c, std::ostream *os) { *os << c.name; }
+
+class PuppetLostPart : public ::testing::TestWithParam<LostPartCase> {};
+
+TEST_P(PuppetLostPart, TheLimbAndWhatHangsFromItStopTheRestStaysDriven) {
+    const LostPartCase &c = GetParam();
+    LogCapture log;
+    PuppetArena a;
+    ASSERT_TRUE(a.loaded());
+    Puppet &p = a.puppet();
+    p.mode = c.mode;
+    a.test().RunSeconds(1.0f);
+    const int arm = a.Muscle("ArmL");
+    const int hand = a.Muscle("ArmLowL");
+    ASSERT_EQ(p.ParentOf(hand), arm);
+    for (int i = 0; i < p.muscleCount(); ++i) ASSERT_TRUE(p.IsMuscleDriven(i)) << p.muscles[i].name;
+
+    SceneObject &doomed = c.bone ? p.muscles[arm].target->gameObject() : p.muscles[arm].rigidbody->gameObject();
+    a.scene().Destroy(doomed);
+    a.test().RunFrames(1);
+    p.Hit(arm, 1.0f, Vector3(0.0f, 0.0f, 5.0f), p.CenterOfMass(arm));
+    p.Hit(hand, 1.0f, Vector3(0.0f, 0.0f, 5.0f), p.CenterOfMass(hand));
+    a.test().RunSeconds(2.0f);
+
+    EXPECT_FALSE(p.IsMuscleDriven(arm));
+    EXPECT_FALSE(p.IsMuscleDriven(hand)) << "it hangs from the lost muscle";
+    for (int i = 0; i < p.muscleCount(); ++i)
+        if (i != arm && i != hand) {
+            EXPECT_TRUE(p.IsMuscleDriven(i)) << p.muscles[i].name;
+        }
+    EXPECT_GT(p.CenterOfMass(0).y, 0.85f) << "the rest still stands";
+    EXPECT_TRUE(std::isfinite(p.MaxSpeed()));
+    EXPECT_TRUE(std::isfinite(p.Velocity().y));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    EXPECT_EQ(log.CountContaining({"muscle ArmL ", "no longer driven"}), 1);
+    EXPECT_EQ(log.CountContaining({"muscle ArmLowL ", "no longer driven"}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PuppetLostPart,
+                         ::testing::Values(LostPartCase{"BodyWhileActive", Puppet::Mode::Active, false},
+                                           LostPartCase{"BodyWhileKinematic", Puppet::Mode::Kinematic, false},
+                                           LostPartCase{"BoneWhileActive", Puppet::Mode::Active, true}),
+                         [](const ::testing::TestParamInfo<LostPartCase> &info) { return std::string(info.param.name); });
+
+TEST(PuppetLife, WithoutItsHipsThePuppetStopsAndNothingFails) {
+    LogCapture log;
+    PuppetArena a;
+    ASSERT_TRUE(a.loaded());
+    Puppet &p = a.puppet();
+    a.test().RunSeconds(0.5f);
+    a.scene().Destroy(p.muscles[0].rigidbody->gameObject());
+    a.test().RunSeconds(1.0f);
+    p.Hit(1, 1.0f, Vector3(0.0f, 0.0f, 5.0f), p.CenterOfMass(1));
+    p.Teleport(Vector3(1.0f, 0.0f, 4.0f), Quaternion::identity, true);
+    a.test().RunSeconds(1.0f);
+    for (int i = 0; i < p.muscleCount(); ++i) EXPECT_FALSE(p.IsMuscleDriven(i)) << p.muscles[i].name;
+    EXPECT_TRUE(std::isfinite(p.MaxSpeed()));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 }  // namespace

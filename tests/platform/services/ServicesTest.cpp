@@ -2,6 +2,7 @@
 #include "platform/services/HostBridge.h"
 #include "platform/services/MobileServices.h"
 #include "platform/prefs/StoredSettings.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ TEST(HostBridge, RewardedVideoCompletesAfterTheSimulatedViewOthersAtOnce) {
 }
 
 TEST(MobileServices, ReviewPromptAfterEnoughSessionsAndOnlyOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / ("arena-services-" + std::to_string(std::random_device{}()));
-    StoredSettings settings(dir);
+    const TempDir dir("services");
+    StoredSettings settings(dir.path());
     StoredSettings::SetCurrent(&settings);
     for (int session = 1; session <= MobileServices::kSessionsBeforePrompt; ++session) {
         SCOPED_TRACE(session);
@@ -44,7 +45,6 @@ TEST(MobileServices, ReviewPromptAfterEnoughSessionsAndOnlyOnce) {
     EXPECT_FALSE(MobileServices::CanRequestRating()) << "a later run does not ask again";
     StoredSettings::SetCurrent(nullptr);
     MobileServices::ResetForTests();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
