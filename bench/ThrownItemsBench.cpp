@@ -55,6 +55,8 @@ void ThrownBlocks(benchmark::State &state) {
         const StuffObject *settings = block.prototype() ? block.prototype()->GetComponent<StuffObject>() : nullptr;
         if (!settings) return state.SkipWithError("no items/block template");
         game->StartGame(0);
+        // Twenty blocks would win the stage, and the win sweeps them away: the dummy takes them all.
+        if (Character *dummy = scene.FindObjectOfType<Character>()) dummy->SetHealth(1.0e6f);
         // The dummy stands still for the measurement: no reactions, no rage.
         for (Timer *t : scene.FindObjectsOfType<Timer>()) t->PauseTimer();
         for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
@@ -106,7 +108,9 @@ void ThrownBlocks(benchmark::State &state) {
         state.counters["blocks_left"] = left;
         state.counters["bodies"] = PhysicsWorld::Of(scene).bodyCount();
         state.counters["bare_bodies"] = bare.bodyCount();
-        if (left < kBlocks) state.SkipWithError("thrown blocks went missing during the run");
+        if (left < kBlocks)
+            state.SkipWithError(("thrown blocks went missing during the run: " + std::to_string(left) + " of " +
+                                 std::to_string(kBlocks) + " left").c_str());
     }
 }
 
