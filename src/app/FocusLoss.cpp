@@ -11,7 +11,7 @@ void OnFocusLost(Scene &scene, StoredSettings &settings) {
     for (GameManager *game : scene.FindObjectsOfType<GameManager>())
         if (game->enabled() && game->state == GameState::play)
             scene.Guard(*game, "ShowPauseMenu", [game] { game->ShowPauseMenu(true); });
-    if (settings.IsDirty()) settings.Flush();  // a failure is logged by the store; the next frame retries
+    settings.RequestWrite();  // at once, on the store's writer thread; this frame does not wait for it
 }
 
 }  // namespace arena

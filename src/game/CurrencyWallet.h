@@ -23,6 +23,9 @@ public:
     void SetCoins(int value);
     int Gems() const { return gems; }
     void SetGems(int value);
+    /// Every payment and reward goes through these: a total stops at the int limits instead of wrapping.
+    void AddCoins(int delta);
+    void AddGems(int delta);
 
     /// Start-up: reads both totals (or their defaults) back through the setters, so both keys exist after.
     void Load();

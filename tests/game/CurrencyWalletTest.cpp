@@ -5,6 +5,7 @@
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
+#include "support/SettingsWait.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
 
     /// What a later launch would find in the file for `key`, or nothing when the key is absent.
     std::optional<int> OnDisk(std::string_view key) const {
+        WaitUntilWritten(*settings);  // the writer's own pace, without a flush
         StoredSettings fresh(m_folder);
         fresh.Load();
         if (!fresh.HasKey(key)) return std::nullopt;
@@ -93,6 +95,7 @@ TEST_P(CurrencyWalletTotals, NextLaunchReadsBothBack) {
         wallet.SetGems(GetParam().value / 2 + 3);
         world.RunFrames(1);
     }
+    ASSERT_TRUE(WaitUntilWritten(*settings));
     StoredSettings relaunch(settings->FilePath().parent_path());
     relaunch.Load();
     StoredSettings::SetCurrent(&relaunch);

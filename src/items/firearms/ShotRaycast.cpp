@@ -164,7 +164,7 @@ void ShotRaycast::HitNearest(const Vector3 &direction) {
     // Straight through the setter: a shot costs health whatever the puppet is doing.
     const StuffObject *settings = mStuffObject.Get();
     if (Character *dummy = mCharacter.Get(); dummy && settings) dummy->SetHealth(dummy->health() - settings->damage);
-    if (GameManager *game = GameManager::instance; game && settings) game->SetCoins(game->Coins() + settings->gain_coins);
+    if (GameManager *game = GameManager::instance; game && settings) game->AddCoins(settings->gain_coins);
 }
 
 void ShotRaycast::ShowMagazine() {

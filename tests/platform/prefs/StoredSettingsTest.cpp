@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -159,19 +160,23 @@ TEST_F(StoredSettingsTest, NonUtf8KeyIsRefusedSoLaterWritesStillWork) {
     EXPECT_TRUE(settings.Flush());
 }
 
-TEST_F(StoredSettingsTest, WriteKeepsThePreviousVersionAsBackup) {
-    SaveSession(kEarlier);
-    EXPECT_FALSE(fs::exists(BackupPath())) << "nothing to back up on the first write";
-    SaveSession(kLater);
-
-    StoredSettings main(m_folder);
-    main.Load();
-    EXPECT_EQ(main.Values(), kLater);
-    fs::rename(BackupPath(), MainPath());
-    StoredSettings previous(m_folder);
-    previous.Load();
-    EXPECT_EQ(previous.Values(), kEarlier);
-    EXPECT_FALSE(fs::exists(TempPath()));
+// The backup is a second file with the same values, never a link to the main one: damage done to the
+// main file in place (a disk fault, an editor) cannot reach it.
+TEST_F(StoredSettingsTest, EveryWriteLeavesTwoSeparateSoundCopies) {
+    for (const ValueMap *values : {&kEarlier, &kLater}) {
+        SaveSession(*values);
+        struct stat mainStat {}, backupStat {};
+        ASSERT_EQ(::stat(MainPath().c_str(), &mainStat), 0);
+        ASSERT_EQ(::stat(BackupPath().c_str(), &backupStat), 0) << "the first write makes the backup too";
+        EXPECT_NE(mainStat.st_ino, backupStat.st_ino);
+        EXPECT_EQ(mainStat.st_nlink, 1u);
+        EXPECT_EQ(ReadText(BackupPath()), ReadText(MainPath()));
+        EXPECT_FALSE(fs::exists(TempPath()));
+    }
+    WriteText(MainPath(), "{\"金");  // damaged in place after the game ended
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), kLater);
 }
 
 TEST_F(StoredSettingsTest, MissingFolderIsAnEmptyStoreWithoutMessages) {
@@ -227,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
     CrashPoints, StoredSettingsCrashTest,
     ::testing::Values(CrashCase{"NoCrash", StoredSettings::CrashPoint::None, true, true},
                       CrashCase{"AfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, true, false},
-                      CrashCase{"AfterBackup", StoredSettings::CrashPoint::AfterBackup, true, false},
+                      CrashCase{"AfterMain", StoredSettings::CrashPoint::AfterMain, true, true},
                       CrashCase{"FirstWriteAfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, false, false},
-                      CrashCase{"FirstWriteAfterBackup", StoredSettings::CrashPoint::AfterBackup, false, false}),
+                      CrashCase{"FirstWriteAfterMain", StoredSettings::CrashPoint::AfterMain, false, true}),
     [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.name); });
 
 TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
@@ -241,7 +246,7 @@ TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
 
     StoredSettings settings(m_folder);
     settings.Load();
-    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_EQ(settings.Values(), kLater) << "the backup holds the last write too";
     EXPECT_TRUE(settings.IsDirty()) << "a sound main file must be rewritten";
     EXPECT_EQ(CountLines(LogLevel::Error), 1);
     EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
@@ -257,7 +262,7 @@ TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
     m_lines.clear();
     StoredSettings next(m_folder);
     next.Load();
-    EXPECT_EQ(next.Values(), kEarlier);
+    EXPECT_EQ(next.Values(), kLater);
     EXPECT_FALSE(next.IsDirty());
     EXPECT_TRUE(m_lines.empty()) << "the damage is reported once, not at every start";
 }
@@ -357,21 +362,26 @@ TEST_F(StoredSettingsTest, MissingMainWithBackupUsesBackup) {
 
     StoredSettings settings(m_folder);
     settings.Load();
-    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_EQ(settings.Values(), kLater);
     EXPECT_TRUE(settings.IsDirty());
     EXPECT_EQ(CountLines(LogLevel::Error), 0);
     EXPECT_GE(CountLines(LogLevel::Warning, BackupPath().string()), 1);
 
-    // Rewriting must not throw away the backup, the only copy left until main is back.
+    // The rewrite puts a sound main file back and then the backup gets the same values.
     settings.SetInt("拳套", 9);
     ASSERT_TRUE(settings.Flush());
+    ValueMap expected = kLater;
+    expected["拳套"] = 9;
+    StoredSettings fromMain(m_folder);
+    fromMain.Load();
+    EXPECT_EQ(fromMain.Values(), expected);
     StoredSettings fromBackup(m_folder);
     fs::remove(MainPath());
     fromBackup.Load();
-    EXPECT_EQ(fromBackup.Values(), kEarlier);
+    EXPECT_EQ(fromBackup.Values(), expected);
 }
 
-TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeDoesNotReplaceTheBackup) {
+TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeIsKeptAsideNotOverwritten) {
     SaveSession(kEarlier);
     SaveSession(kLater);
     StoredSettings settings(m_folder);
@@ -381,10 +391,15 @@ TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeDoesNotReplaceTheBackup) {
     settings.SetInt("拳套", 9);
     ASSERT_TRUE(settings.Flush());
     EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    const auto aside = FilesStartingWith("settings.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), "{\"金");
+    ValueMap expected = kLater;
+    expected["拳套"] = 9;
     fs::remove(MainPath());
     StoredSettings fromBackup(m_folder);
     fromBackup.Load();
-    EXPECT_EQ(fromBackup.Values(), kEarlier);
+    EXPECT_EQ(fromBackup.Values(), expected);
 }
 
 TEST_F(StoredSettingsTest, FlushIntoUnwritableFolderFailsAndKeepsValues) {
