@@ -83,8 +83,9 @@ void MachineGunHeld(benchmark::State &state) {
         if (firing) InputSource::PointerDown(1, aim.x, aim.y);
         for (int i = 0; i < kWarmupFrames; ++i) scene.Tick(kFrame);
 
-        std::vector<double> us;
+        std::vector<double> us, hitUs;  // hitUs: the frames that paid coins (and so changed the stored settings)
         us.reserve(kTimedFrames);
+        hitUs.reserve(kTimedFrames);
         std::uint64_t allocations = 0;
         int allocatingFrames = 0;
         int shots = 0;
@@ -92,6 +93,7 @@ void MachineGunHeld(benchmark::State &state) {
         const float healthBefore = dummy->health();
         for (auto _ : state) {
             const int mag = live->currMag;
+            const int coins = game->Coins();
             AllocCounter allocs;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
@@ -103,11 +105,18 @@ void MachineGunHeld(benchmark::State &state) {
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
             us.push_back(s * 1e6);
+            if (game->Coins() != coins) hitUs.push_back(s * 1e6);
             stood = stood && dummy->PuppetStateValue() == 0;
         }
         if (firing) InputSource::PointerUp(1, aim.x, aim.y);
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
+        if (!hitUs.empty()) {
+            std::sort(hitUs.begin(), hitUs.end());
+            state.counters["hit_median_us"] = hitUs[hitUs.size() / 2];
+            state.counters["hit_p99_us"] = hitUs[hitUs.size() * 99 / 100];
+            state.counters["hit_frames"] = static_cast<double>(hitUs.size());
+        }
         state.counters["budget_us"] = kBudgetUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["allocating_frames"] = allocatingFrames;

@@ -71,6 +71,7 @@ StoredSettings::StoredSettings(std::filesystem::path folder)
     : m_folder(std::move(folder)),
       m_filePath(m_folder / "settings.json"),
       m_tempPath(m_folder / "settings.json.tmp"),
+      m_backupTempPath(m_folder / "settings.json.bak.tmp"),
       m_backupPath(m_folder / "settings.json.bak"),
       m_writer(std::make_unique<Writer>()) {}
 
@@ -108,7 +109,8 @@ void StoredSettings::Load() {
     bool rewrite = false;
     try {
         std::error_code ignored;
-        if (fs::remove(m_tempPath, ignored)) Log::Info("StoredSettings: removed " + m_tempPath.string() + " left by an unfinished write");
+        for (const fs::path &temp : {m_tempPath, m_backupTempPath})
+            if (fs::remove(temp, ignored)) Log::Info("StoredSettings: removed " + temp.string() + " left by an unfinished write");
 
         fs::path oversized;  // the newest copy too large to load as it is
         auto setAside = [&](const fs::path &path, const SettingsFile::Contents &copy) {
@@ -154,11 +156,22 @@ void StoredSettings::Load() {
                 std::string note;
                 KeepAside(*path, "before-defaults", true, note);
                 Log::Warning("StoredSettings: the file with the unreadable values is " + note);
-                m_protectBackup = isMain && SettingsFile::Read(m_backupPath, kReadLimit).state == SettingsFile::State::Sound;
+            }
+            if (isMain) {
+                RememberWritten();  // the file just read is the one the first write may replace as is
+                // The second copy is checked too: a damaged or missing one is made again at once, so the
+                // next damage to main does not find it gone.
+                const SettingsFile::Contents backup = SettingsFile::Read(m_backupPath, kReadLimit);
+                if (backup.state == SettingsFile::State::Damaged) {
+                    std::string note;
+                    KeepAside(m_backupPath, "damaged", false, note);
+                    Log::Error("StoredSettings: " + m_backupPath.string() + " is damaged (" + backup.cause + "); " + note);
+                }
+                if (backup.state != SettingsFile::State::Sound) rewrite = true;
+                m_protectBackup = !copy.ignored.empty() && backup.state == SettingsFile::State::Sound;
             }
             m_values = std::move(copy.values);
             loaded = true;
-            if (isMain) RememberWritten();  // the file just read is the one the first write may replace as is
             break;
         }
         if (!loaded && !oversized.empty()) {
@@ -400,18 +413,8 @@ void StoredSettings::SimulateCrashAt(CrashPoint point) {
     m_writer->crashPoint = point;
 }
 
-bool StoredSettings::ReplaceDurably(const std::filesystem::path &target, const std::string &text, std::string &failure) {
-    if (!SettingsFile::WriteDurably(m_tempPath, text, failure)) return false;
-    std::error_code error;
-    fs::rename(m_tempPath, target, error);
-    if (error) {
-        failure = "replace " + target.string() + ": " + error.message();
-        return false;
-    }
-    return SettingsFile::SyncFolder(m_folder, failure);
-}
-
-/// Main first, then the backup, each replaced whole by a rename: a kill at any step leaves both names
+/// Both new copies are written and synced under temporary names first, then renamed over main and then
+/// over the backup, back to back, and the folder is synced once: a kill at any step leaves both names
 /// holding sound files, the new values or the previous ones, and main is never older than the backup.
 bool StoredSettings::WriteBoth(CrashPoint crashPoint, std::vector<Report> &reports) {
     std::error_code error;
@@ -430,18 +433,24 @@ bool StoredSettings::WriteBoth(CrashPoint crashPoint, std::vector<Report> &repor
         }
     }
     m_written.known = false;
+    const bool backupToo =
+        !m_protectBackup || SettingsFile::Read(m_backupPath, kReadLimit).state != SettingsFile::State::Sound;
 
     std::string failure;
-    if (crashPoint == CrashPoint::AfterTempWrite) {
-        if (!SettingsFile::WriteDurably(m_tempPath, text, failure)) return Fail(reports, m_tempPath.string(), failure);
-        return false;
-    }
-    if (!ReplaceDurably(m_filePath, text, failure)) return Fail(reports, m_filePath.string(), failure);
+    if (!SettingsFile::WriteDurably(m_tempPath, text, failure)) return Fail(reports, m_tempPath.string(), failure);
+    if (backupToo && !SettingsFile::WriteDurably(m_backupTempPath, text, failure))
+        return Fail(reports, m_backupTempPath.string(), failure);
+    if (crashPoint == CrashPoint::AfterTempWrite) return false;
+
+    fs::rename(m_tempPath, m_filePath, error);
+    if (error) return Fail(reports, "replace " + m_filePath.string(), error.message());
     RememberWritten();
     if (crashPoint == CrashPoint::AfterMain) return false;
-
-    if (m_protectBackup && SettingsFile::Read(m_backupPath, kReadLimit).state == SettingsFile::State::Sound) return true;
-    if (!ReplaceDurably(m_backupPath, text, failure)) return Fail(reports, m_backupPath.string(), failure);
+    if (backupToo) {
+        fs::rename(m_backupTempPath, m_backupPath, error);
+        if (error) return Fail(reports, "replace " + m_backupPath.string(), error.message());
+    }
+    if (!SettingsFile::SyncFolder(m_folder, failure)) return Fail(reports, m_folder.string(), failure);
     return true;
 }
 
@@ -469,6 +478,7 @@ void StoredSettings::RememberWritten() {
 bool StoredSettings::Fail(std::vector<Report> &reports, std::string_view step, const std::string &cause) {
     std::error_code ignored;
     fs::remove(m_tempPath, ignored);
+    fs::remove(m_backupTempPath, ignored);
     std::string reason = std::string(step) + ": " + cause;
     if (m_reportedFailures.insert(reason).second) {
         reports.push_back({LogLevel::Error, "StoredSettings: cannot save " + m_filePath.string() + " (" + reason +

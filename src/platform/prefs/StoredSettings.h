@@ -21,9 +21,10 @@ namespace arena {
 /// being made. Pause, loss of focus and RequestWrite() skip the coalescing wait; Flush() (exit, headless
 /// dumps) waits until everything is written. The game thread never waits for the disk in a frame.
 ///
-/// On disk, every write replaces settings.json and then settings.json.bak, each by writing and syncing
-/// settings.json.tmp and renaming it over the target. The two names are always two separate files, so at
-/// every instant after the first write both hold a sound file: the new values or the previous ones.
+/// On disk, every write syncs the new values as settings.json.tmp and settings.json.bak.tmp, renames the
+/// first over settings.json and the second over settings.json.bak, and syncs the folder. The two names are
+/// always two separate files, so at every instant after the first write both hold a sound file: the new
+/// values or the previous ones.
 /// Damaged, oversized and partly unreadable copies are kept aside (the newest kKeptAside of them).
 class StoredSettings {
 public:
@@ -33,7 +34,7 @@ public:
     /// A change is in both files at most this long after it was made (disk stalls aside).
     static constexpr std::chrono::milliseconds kWriteBound{100};
     /// The writer waits this long after starting a write before the next, so a burst of changes is one write.
-    static constexpr std::chrono::milliseconds kWriteGap{25};
+    static constexpr std::chrono::milliseconds kWriteGap{10};
     /// A copy larger than this is not loaded as it is (it is kept aside and reported).
     static constexpr std::size_t kReadLimit = 1u << 20;
     /// What the store keeps (a generous bound on the file it writes): new keys past it are refused.
@@ -87,7 +88,6 @@ private:
 
     // Writer thread only (or while it is stopped).
     bool WriteBoth(CrashPoint crashPoint, std::vector<Report> &reports);
-    bool ReplaceDurably(const std::filesystem::path &target, const std::string &text, std::string &failure);
     bool Fail(std::vector<Report> &reports, std::string_view step, const std::string &cause);
     bool MainIsAsWritten() const;
     void RememberWritten();
@@ -98,6 +98,7 @@ private:
     std::filesystem::path m_folder;
     std::filesystem::path m_filePath;
     std::filesystem::path m_tempPath;
+    std::filesystem::path m_backupTempPath;
     std::filesystem::path m_backupPath;
 
     // Game thread. A read of a key that only the salvaged copy holds moves it into the values, so the
