@@ -124,6 +124,41 @@ TEST_F(CurrencyWalletTest, FirstLaunchWritesDefaultsAndShowsThem) {
     EXPECT_EQ(OnDisk("Gems"), std::optional<int>(10));
 }
 
+// Coins near the int limit plus a few hits, or a spend past the bottom: the total stops at the limit,
+// in memory and on disk, instead of wrapping to the other sign.
+TEST_F(CurrencyWalletTest, PaymentsAndRewardsStopAtTheIntLimits) {
+    struct Case {
+        const char *name;
+        int start;
+        int delta;
+        int times;
+        int expected;
+    };
+    const Case cases[] = {
+        {"hits past the top", 2147483640, 3, 5, INT_MAX},
+        {"one big reward", INT_MAX - 10, INT_MAX, 1, INT_MAX},
+        {"exactly to the top", INT_MAX - 9, 3, 3, INT_MAX},
+        {"spends past the bottom", INT_MIN + 5, -4, 3, INT_MIN},
+        {"ordinary", 100, 25, 4, 200},
+        {"back from the top", INT_MAX, -1, 1, INT_MAX - 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyWallet wallet;
+        wallet.SetCoins(c.start);
+        wallet.SetGems(c.start);
+        for (int i = 0; i < c.times; ++i) {
+            wallet.AddCoins(c.delta);
+            wallet.AddGems(c.delta);
+        }
+        EXPECT_EQ(wallet.Coins(), c.expected);
+        EXPECT_EQ(wallet.Gems(), c.expected);
+        world.RunFrames(1);
+        EXPECT_EQ(OnDisk(CurrencyWallet::kCoinsKey), std::optional<int>(c.expected));
+        EXPECT_EQ(OnDisk(CurrencyWallet::kGemsKey), std::optional<int>(c.expected));
+    }
+}
+
 TEST_F(CurrencyWalletTest, LabelsArePlainDecimal) {
     CurrencyWallet wallet;
     wallet.SetCoins(1234567);

@@ -491,10 +491,18 @@ bool StoredSettings::Fail(std::vector<Report> &reports, std::string_view step, c
 /// <name>.<kind>-<UTC stamp>. `note` says where it went, for the log.
 std::filesystem::path StoredSettings::KeepAside(const std::filesystem::path &path, std::string_view kind, bool copy,
                                                 std::string &note) {
-    const std::string base = path.string() + "." + std::string(kind) + "-" + SettingsFile::UtcStamp();
-    fs::path aside = base;
+    const std::string base = path.filename().string() + "." + std::string(kind) + "-" + SettingsFile::UtcStamp();
+    // Within one second the names go on counting past every one still there (not into a gap left by
+    // pruning), so the newest copy always has the newest name.
+    int last = 0;
     std::error_code error;
-    for (int attempt = 2; fs::exists(aside, error) && attempt < 100; ++attempt) aside = base + "-" + std::to_string(attempt);
+    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == base) last = std::max(last, 1);
+        else if (name.rfind(base + "-", 0) == 0) last = std::max(last, std::atoi(name.c_str() + base.size() + 1));
+    }
+    error.clear();
+    const fs::path aside = m_folder / (last == 0 ? base : base + "-" + std::to_string(last + 1));
     if (copy) {
         // A copy and not a link: the file it was taken from may still be damaged in place later.
         std::string failure;

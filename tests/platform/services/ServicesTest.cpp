@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <random>
 
@@ -28,6 +29,7 @@ TEST(HostBridge, RewardedVideoCompletesAfterTheSimulatedViewOthersAtOnce) {
 
 TEST(MobileServices, ReviewPromptAfterEnoughSessionsAndOnlyOnce) {
     const auto dir = std::filesystem::temp_directory_path() / ("arena-services-" + std::to_string(std::random_device{}()));
+    {
     StoredSettings settings(dir);
     StoredSettings::SetCurrent(&settings);
     for (int session = 1; session <= MobileServices::kSessionsBeforePrompt; ++session) {
@@ -44,6 +46,26 @@ TEST(MobileServices, ReviewPromptAfterEnoughSessionsAndOnlyOnce) {
     EXPECT_FALSE(MobileServices::CanRequestRating()) << "a later run does not ask again";
     StoredSettings::SetCurrent(nullptr);
     MobileServices::ResetForTests();
+    }  // the store writes what is pending as it goes, so the folder is removed after it
+    std::filesystem::remove_all(dir);
+}
+
+// A counter that has reached the int limit stays there instead of wrapping to a negative count.
+TEST(MobileServices, SessionCounterStopsAtTheIntLimit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("arena-services-" + std::to_string(std::random_device{}()));
+    {
+        StoredSettings settings(dir);
+        settings.SetInt(MobileServices::kSessionsKey, INT_MAX - 1);
+        StoredSettings::SetCurrent(&settings);
+        for (int run = 0; run < 3; ++run) {
+            MobileServices::ResetForTests();
+            MobileServices::Initialize();
+        }
+        EXPECT_EQ(settings.GetInt(MobileServices::kSessionsKey), INT_MAX);
+        EXPECT_TRUE(MobileServices::CanRequestRating());
+        StoredSettings::SetCurrent(nullptr);
+        MobileServices::ResetForTests();
+    }
     std::filesystem::remove_all(dir);
 }
 
