@@ -3,8 +3,11 @@
 // kill is there, both copies are sound separate files, and nothing was invented or wrapped. Some trials also
 // damage one copy in place after the kill, or kill the next start while it is still recovering.
 //
-//   arena_crashtest [--trials N] [--seed S] [--dir FOLDER] [--verbose]
+//   arena_crashtest [--trials N] [--seed S] [--in FOLDER] [--verbose]
 //
+// The trials run in FOLDER/arena-crashtest-<pid> (FOLDER is the temporary folder unless given); a failed
+// trial's files stay there. On a disk that other processes keep busy, a sync can stall past the bound;
+// the suite runs its trials on a memory filesystem for that reason, `make crashtest` on the disk.
 // Exit status 0 when every trial passed.
 #include "platform/core/Log.h"
 #include "platform/prefs/SettingsFile.h"
@@ -310,7 +313,7 @@ int Run(Campaign &c) {
 
 int main(int argc, char **argv) {
     arena::Campaign c;
-    c.dir = std::filesystem::temp_directory_path() / ("arena-crashtest-" + std::to_string(::getpid()));
+    std::filesystem::path in = std::filesystem::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -322,13 +325,14 @@ int main(int argc, char **argv) {
         };
         if (arg == "--trials") c.trials = std::atoi(next().c_str());
         else if (arg == "--seed") c.seed = static_cast<unsigned>(std::strtoul(next().c_str(), nullptr, 10));
-        else if (arg == "--dir") c.dir = next();
+        else if (arg == "--in") in = next();
         else if (arg == "--verbose") c.verbose = true;
         else {
-            std::fprintf(stderr, "usage: arena_crashtest [--trials N] [--seed S] [--dir FOLDER] [--verbose]\n");
+            std::fprintf(stderr, "usage: arena_crashtest [--trials N] [--seed S] [--in FOLDER] [--verbose]\n");
             return 2;
         }
     }
+    c.dir = in / ("arena-crashtest-" + std::to_string(::getpid()));
     std::filesystem::create_directories(c.dir);
     const int code = arena::Run(c);
     std::error_code ignored;

@@ -6,7 +6,8 @@ namespace arena {
 
 class Text;
 
-/// The coin and gem totals of the game controller, mirrored into the stored settings on every change.
+/// The coin and gem totals of the game controller, mirrored into the stored settings on every change
+/// (which has them on disk within StoredSettings::kWriteBound).
 /// The game controller owns one; everything that pays or spends goes through its setters.
 class CurrencyWallet {
 public:
