@@ -480,14 +480,14 @@ TEST_F(StoredSettingsTest, ChangesReachBothFilesWithinTheBoundWithoutAFlush) {
     while (!onDisk && std::chrono::steady_clock::now() - handedOver < std::chrono::seconds(3)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const std::string expected = "{\n  \"金币\": 2000\n}\n";
-        onDisk = ReadText(MainPath()) == expected && ReadText(BackupPath()) == expected;
+        // The store counts the change as written once the folder is synced too, just after the renames.
+        onDisk = ReadText(MainPath()) == expected && ReadText(BackupPath()) == expected && !settings.IsDirty();
     }
     const auto took = std::chrono::steady_clock::now() - handedOver;
     ASSERT_TRUE(onDisk);
     // The bound itself is held to by the crash campaign; on a disk shared with other work one sync can
     // stall past it, so this only catches a writer that waits for something other than the disk.
     EXPECT_LE(took, std::chrono::seconds(1)) << std::chrono::duration<double, std::milli>(took).count() << " ms";
-    EXPECT_FALSE(settings.IsDirty());
 }
 
 TEST_F(StoredSettingsTest, PendingChangesAreWrittenWhenTheStoreGoes) {
