@@ -3,7 +3,8 @@
 // raised so the stage does not end, the machine gun selected and a finger kept on the dummy's chest.
 // A warm-up of a whole magazine and its refill comes first, so every pooled muzzle copy and delayed hit
 // exists; then 10 s of held fire are timed frame by frame: µs per frame (median, mean, p99), allocations
-// per frame and how many frames allocated at all (steady fire must not), shots and hits, and whether the
+// per frame and how many frames allocated at all (steady fire must not), the same times for the frames that
+// paid coins alone (hit_median_us, hit_p99_us: a stored-settings change), shots and hits, and whether the
 // dummy kept its feet. Arg 0 times the same 10 s with the gun selected and no finger down, for comparison.
 #include "AllocCounter.h"
 #include "BenchArena.h"
