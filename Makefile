@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps configure play test bench check fuzz asan clean
+.PHONY: all build deps configure play test bench crashtest check fuzz asan clean
 
 all: build
 
@@ -29,6 +29,11 @@ test: build
 
 bench: build
 	./$(BUILD)/arena_bench --benchmark_counters_tabular=true $(ARGS)
+
+# Kills a process that keeps changing the stored settings, TRIALS times, and checks what survives.
+TRIALS ?= 50
+crashtest: build
+	./$(BUILD)/arena_crashtest --trials $(TRIALS) $(ARGS)
 
 check: build
 	./$(BUILD)/dummy-arena --check

@@ -3,7 +3,8 @@
 // raised so the stage does not end, the machine gun selected and a finger kept on the dummy's chest.
 // A warm-up of a whole magazine and its refill comes first, so every pooled muzzle copy and delayed hit
 // exists; then 10 s of held fire are timed frame by frame: µs per frame (median, mean, p99), allocations
-// per frame and how many frames allocated at all (steady fire must not), shots and hits, and whether the
+// per frame and how many frames allocated at all (steady fire must not), the same times for the frames that
+// paid coins alone (hit_median_us, hit_p99_us: a stored-settings change), shots and hits, and whether the
 // dummy kept its feet. Arg 0 times the same 10 s with the gun selected and no finger down, for comparison.
 #include "AllocCounter.h"
 #include "BenchArena.h"
@@ -83,8 +84,9 @@ void MachineGunHeld(benchmark::State &state) {
         if (firing) InputSource::PointerDown(1, aim.x, aim.y);
         for (int i = 0; i < kWarmupFrames; ++i) scene.Tick(kFrame);
 
-        std::vector<double> us;
+        std::vector<double> us, hitUs;  // hitUs: the frames that paid coins (and so changed the stored settings)
         us.reserve(kTimedFrames);
+        hitUs.reserve(kTimedFrames);
         std::uint64_t allocations = 0;
         int allocatingFrames = 0;
         int shots = 0;
@@ -92,6 +94,7 @@ void MachineGunHeld(benchmark::State &state) {
         const float healthBefore = dummy->health();
         for (auto _ : state) {
             const int mag = live->currMag;
+            const int coins = game->Coins();
             AllocCounter allocs;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
@@ -103,11 +106,18 @@ void MachineGunHeld(benchmark::State &state) {
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
             us.push_back(s * 1e6);
+            if (game->Coins() != coins) hitUs.push_back(s * 1e6);
             stood = stood && dummy->PuppetState() == PuppetBehaviour::State::Normal;
         }
         if (firing) InputSource::PointerUp(1, aim.x, aim.y);
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
+        if (!hitUs.empty()) {
+            std::sort(hitUs.begin(), hitUs.end());
+            state.counters["hit_median_us"] = hitUs[hitUs.size() / 2];
+            state.counters["hit_p99_us"] = hitUs[hitUs.size() * 99 / 100];
+            state.counters["hit_frames"] = static_cast<double>(hitUs.size());
+        }
         state.counters["budget_us"] = kBudgetUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["allocating_frames"] = allocatingFrames;

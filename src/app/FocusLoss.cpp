@@ -11,7 +11,9 @@ void OnFocusLost(Scene &scene, StoredSettings &settings) {
     for (GameManager *game : scene.FindObjectsOfType<GameManager>())
         if (game->enabled() && game->state == GameState::play)
             scene.Guard(*game, "ShowPauseMenu", [game] { game->ShowPauseMenu(true); });
-    if (settings.IsDirty()) settings.Flush();  // a failure is logged by the store; the next frame retries
+    // The one place the game thread waits for the disk: a phone may freeze the process right after this,
+    // before the writer thread would have had its turn. A failure is logged by the store.
+    settings.Flush();
 }
 
 }  // namespace arena

@@ -196,6 +196,7 @@ int RunHeadless(const Options &options) {
         }
     }
     if (!options.dumpState.empty()) {
+        if (!session.settings().Flush() && code == 0) code = 2;
         if (!StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {
             std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
             if (code == 0) code = 2;

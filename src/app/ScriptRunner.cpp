@@ -6,6 +6,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
+#include "platform/prefs/StoredSettings.h"
 
 #include <cstdio>
 
@@ -70,7 +71,7 @@ bool CallMethod(Scene &scene, const std::string &target, const std::vector<Value
     return ok;
 }
 
-ScriptRunner::ScriptRunner(InputScript script, Hooks hooks, const StoredSettings *settings, bool dumpObjects)
+ScriptRunner::ScriptRunner(InputScript script, Hooks hooks, StoredSettings *settings, bool dumpObjects)
     : m_script(std::move(script)), m_hooks(std::move(hooks)), m_settings(settings), m_dumpObjects(dumpObjects) {}
 
 bool ScriptRunner::Precheck(Scene &scene, std::string &error) const {
@@ -165,6 +166,9 @@ ScriptRunner::Outcome ScriptRunner::Run(Scene &scene, const ScriptStep &s, std::
             return Outcome::Continue;
         case K::Dump: {
             std::string error;
+            // What a dump shows of the settings is then also on disk, for a check of the files after it.
+            if (m_settings && !m_settings->Flush())
+                std::fprintf(stderr, "dummy-arena: step %zu: the stored settings could not be written\n", s.index);
             if (!StateDump::Write(s.text, StateDump::Build(scene, m_settings, m_dumpObjects), error))
                 std::fprintf(stderr, "dummy-arena: step %zu: %s\n", s.index, error.c_str());
             return Outcome::Continue;

@@ -30,7 +30,7 @@ public:
 
     enum class Outcome { Continue, ExpectFailed, Error };
 
-    ScriptRunner(InputScript script, Hooks hooks, const StoredSettings *settings, bool dumpObjects);
+    ScriptRunner(InputScript script, Hooks hooks, StoredSettings *settings, bool dumpObjects);
 
     /// Checks what can be checked before anything runs: call targets, UI paths. False with one line naming the step.
     bool Precheck(Scene &scene, std::string &error) const;
@@ -44,7 +44,7 @@ private:
 
     InputScript m_script;
     Hooks m_hooks;
-    const StoredSettings *m_settings;
+    StoredSettings *m_settings;
     bool m_dumpObjects;
     size_t m_next = 0;
 };

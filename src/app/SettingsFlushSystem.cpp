@@ -5,7 +5,7 @@
 namespace arena {
 
 void SettingsFlushSystem::OnEndOfFrame(Scene &) {
-    if (m_settings.IsDirty()) m_settings.Flush();  // a failure is logged by the store and retried next frame
+    m_settings.Pump();
 }
 
 }  // namespace arena

@@ -6,8 +6,8 @@ namespace arena {
 
 class StoredSettings;
 
-/// Writes the stored settings at the end of every frame that changed them, so a crash or a killed
-/// process loses at most the frame in progress.
+/// Passes what the stored settings' writer thread found (failed writes, damaged files) to the log at the
+/// end of every frame. The writes themselves happen on that thread, so a frame never waits for the disk.
 class SettingsFlushSystem : public SceneSystem {
 public:
     explicit SettingsFlushSystem(StoredSettings &settings) : m_settings(settings) {}

@@ -1,6 +1,7 @@
 #include "game/CurrencyWallet.h"
 
 #include "platform/core/Log.h"
+#include "platform/math/Saturating.h"
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/Text.h"
 
@@ -30,6 +31,9 @@ void CurrencyWallet::SetGems(int value) {
     gems = value;
     Store(kGemsKey, value);
 }
+
+void CurrencyWallet::AddCoins(int delta) { SetCoins(SaturatingAdd(coins, delta)); }
+void CurrencyWallet::AddGems(int delta) { SetGems(SaturatingAdd(gems, delta)); }
 
 void CurrencyWallet::Load() {
     const StoredSettings *settings = StoredSettings::Current();

@@ -6,7 +6,8 @@ namespace arena {
 
 class Text;
 
-/// The coin and gem totals of the game controller, mirrored into the stored settings on every change.
+/// The coin and gem totals of the game controller, mirrored into the stored settings on every change
+/// (which has them on disk within StoredSettings::kWriteBound).
 /// The game controller owns one; everything that pays or spends goes through its setters.
 class CurrencyWallet {
 public:
@@ -23,6 +24,9 @@ public:
     void SetCoins(int value);
     int Gems() const { return gems; }
     void SetGems(int value);
+    /// Every payment and reward goes through these: a total stops at the int limits instead of wrapping.
+    void AddCoins(int delta);
+    void AddGems(int delta);
 
     /// Start-up: reads both totals (or their defaults) back through the setters, so both keys exist after.
     void Load();

@@ -244,7 +244,7 @@ void GameManager::GameSuccess() {
     StartRoutine(SuccessRoutine());
     if (isRetry) return;
     const int bonus = currentStage >= 0 && currentStage < count ? stages[currentStage].bonus_coins : 0;
-    SetCoins(Coins() + bonus);
+    AddCoins(bonus);
     ShowUi("Points", kGameEndUi);
     if (Text *points = bonusPoints.Get()) points->text = Plus(bonus);
     if (UICollectCurrency *effect = gameObject().GetComponent<UICollectCurrency>()) effect->CollectEffect(bonus);
@@ -257,7 +257,7 @@ Routine GameManager::SuccessRoutine() {
             gems->text = Plus(finalStageGems);
         }
         co_await Wait(0.15f);
-        SetGems(Gems() + finalStageGems);
+        AddGems(finalStageGems);
         if (UICollectCurrency *effect = UICollectCurrency::instance)
             effect->RewardEffect("gems", finalStageGems, Plus(finalStageGems));
     }
@@ -296,6 +296,7 @@ void GameManager::ShowSpellMenu(bool show) { ShowMenu("MagicSpellsMenu", show); 
 void GameManager::PausePlay(bool pause) {
     if (pause) {
         state = GameState::pause;
+        if (StoredSettings *settings = StoredSettings::Current()) settings->RequestWrite();
         return;
     }
     UiPanels *panels = Panels();
@@ -346,8 +347,8 @@ void GameManager::ClearAllPaints() { Paintable::UndoAll(scene()); }
 
 void GameManager::OnGui() {
     if (!testMode) return;
-    if (ImmediateGui::Button("Add 250c", 10, 5, 80, 40)) SetCoins(Coins() + 250);
-    if (ImmediateGui::Button("Add 15g", 100, 5, 80, 40)) SetGems(Gems() + 15);
+    if (ImmediateGui::Button("Add 250c", 10, 5, 80, 40)) AddCoins(250);
+    if (ImmediateGui::Button("Add 15g", 100, 5, 80, 40)) AddGems(15);
     if (ImmediateGui::Button("Delete All Prefs", 190, 5, 120, 40))
         if (StoredSettings *settings = StoredSettings::Current()) settings->DeleteAll();
 }

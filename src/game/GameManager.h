@@ -84,6 +84,8 @@ public:
     void SetCoins(int value) { currency.SetCoins(value); }
     int Gems() const { return currency.gems; }
     void SetGems(int value) { currency.SetGems(value); }
+    void AddCoins(int delta) { currency.AddCoins(delta); }
+    void AddGems(int delta) { currency.AddGems(delta); }
     void UpdateCurrencyLabels();
 
     // Menus.

@@ -101,7 +101,7 @@ void CollisionEffect::ApplyDamageStep() {
     if (!character || !game) return;
     const StuffObject *item = mStuffObject.Get();
     character->SetHealth(character->health() - (item ? item->damage : default_damage));
-    game->SetCoins(game->Coins() + (item ? item->gain_coins : default_gain_coins));
+    game->AddCoins(item ? item->gain_coins : default_gain_coins);
     game->UpdateCurrencyLabels();
 }
 

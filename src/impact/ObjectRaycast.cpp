@@ -65,7 +65,7 @@ void ObjectRaycast::Stick(const RaycastHit &hit) {
         // Paid at once; the coin label catches up when the delayed hit fires.
         if (const StuffObject *item = mStuffObject.Get()) {
             if (Character *character = mCharacter.Get()) character->SetHealth(character->health() - item->damage);
-            if (GameManager *game = GameManager::instance) game->SetCoins(game->Coins() + item->gain_coins);
+            if (GameManager *game = GameManager::instance) game->AddCoins(item->gain_coins);
         }
     }
 

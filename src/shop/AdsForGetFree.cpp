@@ -62,13 +62,13 @@ void AdsForGetFree::WatchToGetGems() {
 }
 
 void AdsForGetFree::AddCoins() {
-    if (GameManager *game = GameManager::instance) game->SetCoins(game->Coins() + kVideoCoins);
+    if (GameManager *game = GameManager::instance) game->AddCoins(kVideoCoins);
     if (UICollectCurrency *effect = UICollectCurrency::instance)
         effect->RewardEffect("coins", kVideoCoins, "+" + std::to_string(kVideoCoins));
 }
 
 void AdsForGetFree::AddGems() {
-    if (GameManager *game = GameManager::instance) game->SetGems(game->Gems() + kVideoGems);
+    if (GameManager *game = GameManager::instance) game->AddGems(kVideoGems);
     if (UICollectCurrency *effect = UICollectCurrency::instance)
         effect->RewardEffect("gems", kVideoGems, "+" + std::to_string(kVideoGems));
 }
@@ -99,7 +99,7 @@ void AdsForGetFree::OnPurchaseCoins(int id) {
         return;
     }
     if (source && buySuccess) source->PlayOneShot(buySuccess);
-    game->SetCoins(game->Coins() + count);
+    game->AddCoins(count);
     game->SetGems(game->Gems() - price);
     if (UICollectCurrency *effect = UICollectCurrency::instance) effect->RewardEffect("coins", count, "+" + std::to_string(count));
 }

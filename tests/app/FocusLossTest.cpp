@@ -74,8 +74,7 @@ TEST(FocusLoss, TheStoredSettingsAreWrittenAtOnce) {
     ArenaGame a;
     ASSERT_TRUE(a.started());
     a.settings().SetInt("focus-probe", 41);
-    ASSERT_TRUE(a.settings().IsDirty());
-    EXPECT_EQ(a.OnDisk("focus-probe"), -1);
+    ASSERT_TRUE(a.settings().IsDirty());  // the writer would take up to its bound; focus loss does not wait for it
     OnFocusLost(a.scene(), a.settings());
     EXPECT_FALSE(a.settings().IsDirty());
     EXPECT_EQ(a.OnDisk("focus-probe"), 41);

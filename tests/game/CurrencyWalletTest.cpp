@@ -5,6 +5,7 @@
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
+#include "support/SettingsWait.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
 
     /// What a later launch would find in the file for `key`, or nothing when the key is absent.
     std::optional<int> OnDisk(std::string_view key) const {
+        WaitUntilWritten(*settings);  // the writer's own pace, without a flush
         StoredSettings fresh(m_folder);
         fresh.Load();
         if (!fresh.HasKey(key)) return std::nullopt;
@@ -93,6 +95,7 @@ TEST_P(CurrencyWalletTotals, NextLaunchReadsBothBack) {
         wallet.SetGems(GetParam().value / 2 + 3);
         world.RunFrames(1);
     }
+    ASSERT_TRUE(WaitUntilWritten(*settings));
     StoredSettings relaunch(settings->FilePath().parent_path());
     relaunch.Load();
     StoredSettings::SetCurrent(&relaunch);
@@ -119,6 +122,41 @@ TEST_F(CurrencyWalletTest, FirstLaunchWritesDefaultsAndShowsThem) {
     world.RunFrames(1);
     EXPECT_EQ(OnDisk("Coins"), std::optional<int>(0));
     EXPECT_EQ(OnDisk("Gems"), std::optional<int>(10));
+}
+
+// Coins near the int limit plus a few hits, or a spend past the bottom: the total stops at the limit,
+// in memory and on disk, instead of wrapping to the other sign.
+TEST_F(CurrencyWalletTest, PaymentsAndRewardsStopAtTheIntLimits) {
+    struct Case {
+        const char *name;
+        int start;
+        int delta;
+        int times;
+        int expected;
+    };
+    const Case cases[] = {
+        {"hits past the top", 2147483640, 3, 5, INT_MAX},
+        {"one big reward", INT_MAX - 10, INT_MAX, 1, INT_MAX},
+        {"exactly to the top", INT_MAX - 9, 3, 3, INT_MAX},
+        {"spends past the bottom", INT_MIN + 5, -4, 3, INT_MIN},
+        {"ordinary", 100, 25, 4, 200},
+        {"back from the top", INT_MAX, -1, 1, INT_MAX - 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyWallet wallet;
+        wallet.SetCoins(c.start);
+        wallet.SetGems(c.start);
+        for (int i = 0; i < c.times; ++i) {
+            wallet.AddCoins(c.delta);
+            wallet.AddGems(c.delta);
+        }
+        EXPECT_EQ(wallet.Coins(), c.expected);
+        EXPECT_EQ(wallet.Gems(), c.expected);
+        world.RunFrames(1);
+        EXPECT_EQ(OnDisk(CurrencyWallet::kCoinsKey), std::optional<int>(c.expected));
+        EXPECT_EQ(OnDisk(CurrencyWallet::kGemsKey), std::optional<int>(c.expected));
+    }
 }
 
 TEST_F(CurrencyWalletTest, LabelsArePlainDecimal) {

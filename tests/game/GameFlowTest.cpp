@@ -8,6 +8,7 @@
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/UiPanels.h"
 #include "support/ArenaGame.h"
+#include "support/SettingsWait.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ TEST(GameFlowTest, AHandEditedTotalThatIsNoIntReadsAsItsDefault) {
     ArenaGame a;
     ASSERT_TRUE(a.started());
     a.RunFrames(2);
+    ASSERT_TRUE(WaitUntilWritten(a.settings()));  // the edit comes after the game's own writes
     {
         std::ofstream out(a.dataDir() / "settings.json", std::ios::binary | std::ios::trunc);
         out << R"({ "Coins": "lots", "Gems": 99999999999999, "拳套": 1, "PrivacyPolicy": 1 })";

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/StoredSettings.h"
+#include "support/SettingsWait.h"
 #include "platform/services/MobileServices.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ void ArenaGame::RunFrames(int frames) {
 void ArenaGame::RunSeconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / kFrame))); }
 
 int ArenaGame::OnDisk(const std::string &key, int fallback) const {
+    // The game's own writer gets its time to write (it promises far less than this); no flush is asked for.
+    WaitUntilWritten(m_session->settings());
     StoredSettings fresh(m_dataDir);
     fresh.Load();
     return fresh.HasKey(key) ? fresh.GetInt(key, fallback) : fallback;

@@ -138,7 +138,7 @@ void ShotRaycast::Shot(const Finger &finger) {
     if (struck && settings) {
         // Straight through the setter: a shot costs health whatever the puppet is doing.
         if (Character *dummy = mCharacter.Get()) dummy->SetHealth(dummy->health() - settings->damage);
-        if (GameManager *game = GameManager::instance) game->SetCoins(game->Coins() + settings->gain_coins);
+        if (GameManager *game = GameManager::instance) game->AddCoins(settings->gain_coins);
     }
 
     currMag = std::max(0, currMag - 1);

@@ -145,7 +145,7 @@ void MeleeShoot::LandHit(RigidBody &body, const Vector3 &point, const Vector3 &d
     // Straight through the setter, not the dummy's guard: a swing costs health in any puppet state.
     const StuffObject *settings = mStuffObject.Get();
     if (Character *dummy = mCharacter.Get(); dummy && settings) dummy->SetHealth(dummy->health() - settings->damage);
-    if (GameManager *game = GameManager::instance; game && settings) game->SetCoins(game->Coins() + settings->gain_coins);
+    if (GameManager *game = GameManager::instance; game && settings) game->AddCoins(settings->gain_coins);
 }
 
 void MeleeShoot::Place(const Vector3 &point, const Vector3 &direction) {

@@ -17,7 +17,7 @@ public:
     virtual void OnTweens(Scene &, float) {}           // step 4, after routines
     virtual void OnAnimation(Scene &, float) {}        // step 5
     virtual void OnParticles(Scene &, float) {}        // step 7
-    virtual void OnEndOfFrame(Scene &) {}              // after deferred destruction (stored settings are written here)
+    virtual void OnEndOfFrame(Scene &) {}              // after deferred destruction (the stored settings report their writer here)
     virtual void OnObjectDestroyed(Scene &, class SceneObject &) {}  // before its memory goes
 };
 

@@ -15,7 +15,8 @@ namespace {
 
 std::string ErrnoText(const char *what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
-bool ReadAll(const std::filesystem::path &path, std::string &text, int &error) {
+/// Reads at most limit + 1 bytes, so an oversized file is told apart without holding all of it.
+bool ReadAll(const std::filesystem::path &path, std::size_t limit, std::string &text, int &error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
@@ -32,6 +33,7 @@ bool ReadAll(const std::filesystem::path &path, std::string &text, int &error) {
         }
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > limit) break;
     }
     ::close(fd);
     return true;
@@ -67,15 +69,22 @@ bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &value
 
 }  // namespace
 
-SettingsFile::Contents SettingsFile::Read(const std::filesystem::path &path) {
+SettingsFile::Contents SettingsFile::Read(const std::filesystem::path &path, std::size_t limit) {
     Contents contents;
     try {
         int error = 0;
-        if (!ReadAll(path, contents.text, error)) {
+        if (!ReadAll(path, limit, contents.text, error)) {
             // A folder that does not exist (or a file where a folder should be) holds no settings.
             if (error == ENOENT || error == ENOTDIR) return contents;
             contents.state = State::Damaged;
             contents.cause = ErrnoText("cannot read", error);
+            return contents;
+        }
+        if (contents.text.size() > limit) {
+            contents.text.clear();
+            contents.state = State::Damaged;
+            contents.oversized = true;
+            contents.cause = "larger than the " + std::to_string(limit >> 10) + " KiB a settings file may hold";
             return contents;
         }
         if (contents.text.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,11 +23,13 @@ public:
         std::string text;   // the raw bytes, kept so a backup can be copied without a second read
         std::string cause;  // why the file is damaged; empty otherwise
         std::vector<std::string> ignored;  // keys left out of a sound file because their value is no int, and why
+        bool oversized = false;            // Damaged because the file is larger than the limit it was read with
     };
 
     /// Never throws; anything unreadable or not a JSON object is reported as Damaged. A value that is no
     /// 32-bit int (a hand edit) loses only its own key, listed in `ignored`.
-    static Contents Read(const std::filesystem::path &path);
+    /// A file larger than `limit` bytes is Damaged (and `oversized`) without being parsed.
+    static Contents Read(const std::filesystem::path &path, std::size_t limit);
     /// UTF-8 keys, sorted, indent 2, trailing newline. Throws nlohmann's type_error on invalid UTF-8 keys.
     static std::string Serialize(const ValueMap &values);
     /// Writes and fsyncs `path` (create or truncate). On failure returns false and sets `failure`.

@@ -1,22 +1,49 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace arena {
 
-/// The game's persistent int values by UTF-8 key, kept in settings.json with a backup that survives crashes.
+/// The game's persistent int values by UTF-8 key, kept in settings.json and settings.json.bak.
+///
+/// When a change reaches the disk: the game thread only changes the values in memory and hands the change
+/// to a writer thread, which coalesces changes and has every change in both files within kWriteBound of it
+/// being made. Pause, loss of focus and RequestWrite() skip the coalescing wait; Flush() (exit, headless
+/// dumps) waits until everything is written. The game thread never waits for the disk in a frame.
+///
+/// On disk, every write syncs the new values as settings.json.tmp and settings.json.bak.tmp, renames the
+/// first over settings.json and the second over settings.json.bak, and syncs the folder. The two names are
+/// always two separate files, so at every instant after the first write both hold a sound file: the new
+/// values or the previous ones.
+/// Damaged, oversized and partly unreadable copies are kept aside (the newest kKeptAside of them).
 class StoredSettings {
 public:
-    /// Test seam: where a Flush stops as if the process had died.
-    enum class CrashPoint { None, AfterTempWrite, AfterBackup };
+    /// Test seam: where a write stops as if the process had died.
+    enum class CrashPoint { None, AfterTempWrite, AfterMain };
+
+    /// A change is in both files at most this long after it was made (disk stalls aside).
+    static constexpr std::chrono::milliseconds kWriteBound{100};
+    /// The writer waits this long after starting a write before the next, so a burst of changes is one write.
+    static constexpr std::chrono::milliseconds kWriteGap{10};
+    /// A copy larger than this is not loaded as it is (it is kept aside and reported).
+    static constexpr std::size_t kReadLimit = 1u << 20;
+    /// What the store keeps (a generous bound on the file it writes): new keys past it are refused.
+    static constexpr std::size_t kKeepLimit = 256u << 10;
+    /// How many set-aside copies are kept; older ones are removed.
+    static constexpr int kKeptAside = 5;
 
     explicit StoredSettings(std::filesystem::path folder);  // holds settings.json; created on first write
-    ~StoredSettings();
+    ~StoredSettings();  // writes what is still pending
     StoredSettings(const StoredSettings &) = delete;  // two owners of one file would overwrite each other
     StoredSettings &operator=(const StoredSettings &) = delete;
 
@@ -31,41 +58,70 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     /// Marks dirty only if the value changed or is new. Keys that are not UTF-8 are refused and logged.
     void SetInt(std::string_view key, int value);
+    /// Adds `delta` to the stored value (or to `defaultValue`), stopping at the int limits; returns the result.
+    int AddInt(std::string_view key, int delta, int defaultValue = 0);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    /// True while some change is not yet in both files.
     bool IsDirty() const;
-    /// Writes if dirty. Returns false and stays dirty when writing failed (logged once per cause).
+    /// Asks for the pending changes to be written now, without waiting for them (pause, focus loss).
+    void RequestWrite();
+    /// Writes what is pending and waits for it. Returns false and stays dirty when writing failed
+    /// (logged once per cause).
     bool Flush();
+    /// Once a frame on the game thread: passes what the writer found (failures, damage) to the log.
+    void Pump();
     const std::map<std::string, int, std::less<>> &Values() const;
     const std::filesystem::path &FilePath() const;
     void SimulateCrashAt(CrashPoint point);
 
 private:
-    bool WriteFile();
-    bool Fail(std::string_view step, const std::string &cause);
-    void ReportDamaged(const std::filesystem::path &path, const std::string &cause);
+    struct Writer;
+    struct Report;
+
+    void Enqueue(int kind, std::string_view key, int value);
+    void StopWriter();
+    void DrainReports();
+    bool Adopt(std::string_view key) const;
+    static std::size_t EntryBytes(std::string_view key);
+
+    // Writer thread only (or while it is stopped).
+    bool WriteBoth(CrashPoint crashPoint, std::vector<Report> &reports);
+    bool Fail(std::vector<Report> &reports, std::string_view step, const std::string &cause);
+    bool MainIsAsWritten() const;
+    void RememberWritten();
+
+    std::filesystem::path KeepAside(const std::filesystem::path &path, std::string_view kind, bool copy, std::string &note);
+    void PruneAside();
 
     std::filesystem::path m_folder;
     std::filesystem::path m_filePath;
     std::filesystem::path m_tempPath;
+    std::filesystem::path m_backupTempPath;
     std::filesystem::path m_backupPath;
-    std::map<std::string, int, std::less<>> m_values;
+
+    // Game thread. A read of a key that only the salvaged copy holds moves it into the values, so the
+    // keys the game still uses survive an oversized file and the rest is left in the copy kept aside.
+    mutable std::map<std::string, int, std::less<>> m_values;
+    mutable std::map<std::string, int, std::less<>> m_salvage;
+    mutable std::size_t m_keptBytes = 0;  // EntryBytes of every value
+    mutable std::uint64_t m_changeSeq = 0;
+
+    std::unique_ptr<Writer> m_writer;
+
+    // Writer thread.
+    std::map<std::string, int, std::less<>> m_diskValues;
     std::set<std::string, std::less<>> m_reportedFailures;  // re-armed by the next successful write
-    bool m_dirty = false;
-    CrashPoint m_crashPoint = CrashPoint::None;
+    bool m_protectBackup = false;  // the loaded copy had unreadable values: the sound backup is not replaced
 
     // The main file as this store last wrote it: while it is still that file (same inode, size and time),
-    // the next write links it as the backup without reading it back — a coin paid every frame must not
-    // parse the file every frame.
+    // a write replaces it without reading it first — a coin paid every frame must not parse the file.
     struct Written {
         bool known = false;
         unsigned long long inode = 0, size = 0;
         long long mtimeNs = 0;
-        std::string text;
     } m_written;
-    bool MainIsAsWritten() const;
-    void RememberWritten(std::string text);
 };
 
 }  // namespace arena

@@ -14,7 +14,7 @@ bool MobileServices::IsInitialized() { return g_initialized; }
 void MobileServices::Initialize() {
     if (g_initialized) return;
     g_initialized = true;
-    if (StoredSettings *s = StoredSettings::Current()) s->SetInt(kSessionsKey, s->GetInt(kSessionsKey, 0) + 1);
+    if (StoredSettings *s = StoredSettings::Current()) s->AddInt(kSessionsKey, 1);
 }
 
 bool MobileServices::CanRequestRating() {

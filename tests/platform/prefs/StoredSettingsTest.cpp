@@ -1,9 +1,12 @@
 #include "platform/prefs/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/math/Saturating.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +14,8 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -159,19 +164,23 @@ TEST_F(StoredSettingsTest, NonUtf8KeyIsRefusedSoLaterWritesStillWork) {
     EXPECT_TRUE(settings.Flush());
 }
 
-TEST_F(StoredSettingsTest, WriteKeepsThePreviousVersionAsBackup) {
-    SaveSession(kEarlier);
-    EXPECT_FALSE(fs::exists(BackupPath())) << "nothing to back up on the first write";
-    SaveSession(kLater);
-
-    StoredSettings main(m_folder);
-    main.Load();
-    EXPECT_EQ(main.Values(), kLater);
-    fs::rename(BackupPath(), MainPath());
-    StoredSettings previous(m_folder);
-    previous.Load();
-    EXPECT_EQ(previous.Values(), kEarlier);
-    EXPECT_FALSE(fs::exists(TempPath()));
+// The backup is a second file with the same values, never a link to the main one: damage done to the
+// main file in place (a disk fault, an editor) cannot reach it.
+TEST_F(StoredSettingsTest, EveryWriteLeavesTwoSeparateSoundCopies) {
+    for (const ValueMap *values : {&kEarlier, &kLater}) {
+        SaveSession(*values);
+        struct stat mainStat {}, backupStat {};
+        ASSERT_EQ(::stat(MainPath().c_str(), &mainStat), 0);
+        ASSERT_EQ(::stat(BackupPath().c_str(), &backupStat), 0) << "the first write makes the backup too";
+        EXPECT_NE(mainStat.st_ino, backupStat.st_ino);
+        EXPECT_EQ(mainStat.st_nlink, 1u);
+        EXPECT_EQ(ReadText(BackupPath()), ReadText(MainPath()));
+        EXPECT_FALSE(fs::exists(TempPath()));
+    }
+    WriteText(MainPath(), "{\"金");  // damaged in place after the game ended
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), kLater);
 }
 
 TEST_F(StoredSettingsTest, MissingFolderIsAnEmptyStoreWithoutMessages) {
@@ -227,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     CrashPoints, StoredSettingsCrashTest,
     ::testing::Values(CrashCase{"NoCrash", StoredSettings::CrashPoint::None, true, true},
                       CrashCase{"AfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, true, false},
-                      CrashCase{"AfterBackup", StoredSettings::CrashPoint::AfterBackup, true, false},
+                      CrashCase{"AfterMain", StoredSettings::CrashPoint::AfterMain, true, true},
                       CrashCase{"FirstWriteAfterTempWrite", StoredSettings::CrashPoint::AfterTempWrite, false, false},
-                      CrashCase{"FirstWriteAfterBackup", StoredSettings::CrashPoint::AfterBackup, false, false}),
+                      CrashCase{"FirstWriteAfterMain", StoredSettings::CrashPoint::AfterMain, false, true}),
     [](const ::testing::TestParamInfo<CrashCase> &info) { return std::string(info.param.name); });
 
 TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
@@ -241,7 +250,7 @@ TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
 
     StoredSettings settings(m_folder);
     settings.Load();
-    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_EQ(settings.Values(), kLater) << "the backup holds the last write too";
     EXPECT_TRUE(settings.IsDirty()) << "a sound main file must be rewritten";
     EXPECT_EQ(CountLines(LogLevel::Error), 1);
     EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
@@ -257,7 +266,7 @@ TEST_F(StoredSettingsTest, TruncatedMainIsRecoveredFromBackupAndKeptAside) {
     m_lines.clear();
     StoredSettings next(m_folder);
     next.Load();
-    EXPECT_EQ(next.Values(), kEarlier);
+    EXPECT_EQ(next.Values(), kLater);
     EXPECT_FALSE(next.IsDirty());
     EXPECT_TRUE(m_lines.empty()) << "the damage is reported once, not at every start";
 }
@@ -357,21 +366,26 @@ TEST_F(StoredSettingsTest, MissingMainWithBackupUsesBackup) {
 
     StoredSettings settings(m_folder);
     settings.Load();
-    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_EQ(settings.Values(), kLater);
     EXPECT_TRUE(settings.IsDirty());
     EXPECT_EQ(CountLines(LogLevel::Error), 0);
     EXPECT_GE(CountLines(LogLevel::Warning, BackupPath().string()), 1);
 
-    // Rewriting must not throw away the backup, the only copy left until main is back.
+    // The rewrite puts a sound main file back and then the backup gets the same values.
     settings.SetInt("拳套", 9);
     ASSERT_TRUE(settings.Flush());
+    ValueMap expected = kLater;
+    expected["拳套"] = 9;
+    StoredSettings fromMain(m_folder);
+    fromMain.Load();
+    EXPECT_EQ(fromMain.Values(), expected);
     StoredSettings fromBackup(m_folder);
     fs::remove(MainPath());
     fromBackup.Load();
-    EXPECT_EQ(fromBackup.Values(), kEarlier);
+    EXPECT_EQ(fromBackup.Values(), expected);
 }
 
-TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeDoesNotReplaceTheBackup) {
+TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeIsKeptAsideNotOverwritten) {
     SaveSession(kEarlier);
     SaveSession(kLater);
     StoredSettings settings(m_folder);
@@ -381,10 +395,15 @@ TEST_F(StoredSettingsTest, DamagedMainFoundAtWriteTimeDoesNotReplaceTheBackup) {
     settings.SetInt("拳套", 9);
     ASSERT_TRUE(settings.Flush());
     EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    const auto aside = FilesStartingWith("settings.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), "{\"金");
+    ValueMap expected = kLater;
+    expected["拳套"] = 9;
     fs::remove(MainPath());
     StoredSettings fromBackup(m_folder);
     fromBackup.Load();
-    EXPECT_EQ(fromBackup.Values(), kEarlier);
+    EXPECT_EQ(fromBackup.Values(), expected);
 }
 
 TEST_F(StoredSettingsTest, FlushIntoUnwritableFolderFailsAndKeepsValues) {
@@ -420,6 +439,193 @@ TEST_F(StoredSettingsTest, CurrentIsClearedWhenThatStoreIsDestroyed) {
     }
     EXPECT_EQ(StoredSettings::Current(), &kept);
     StoredSettings::SetCurrent(nullptr);
+}
+
+TEST(SaturatingAdd, StopsAtTheIntLimits) {
+    struct Case {
+        int a, b, expected;
+    };
+    const Case cases[] = {
+        {1, 2, 3},           {INT_MAX, 1, INT_MAX},         {2147483640, 8, INT_MAX}, {INT_MAX - 1, 1, INT_MAX},
+        {INT_MIN, -1, INT_MIN}, {INT_MIN + 3, -4, INT_MIN}, {INT_MAX, INT_MIN, -1},   {INT_MIN, INT_MAX, -1},
+        {-5, 3, -2},         {INT_MAX, -1, INT_MAX - 1},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
+
+TEST_F(StoredSettingsTest, AddIntStopsAtTheLimitAndStartsFromTheDefault) {
+    StoredSettings settings(m_folder);
+    EXPECT_EQ(settings.AddInt("Sessions", 1), 1);
+    EXPECT_EQ(settings.AddInt("Gems", 5, 10), 15);
+    settings.SetInt("Coins", 2147483640);
+    for (int hit = 0; hit < 4; ++hit) settings.AddInt("Coins", 3);
+    EXPECT_EQ(settings.GetInt("Coins"), INT_MAX);
+    ASSERT_TRUE(settings.Flush());
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), (ValueMap{{"Coins", INT_MAX}, {"Gems", 15}, {"Sessions", 1}}));
+}
+
+// The game thread hands changes over and goes on: a burst of changes costs it no disk time, the writer
+// coalesces them, and the last value of each key is what both files hold within the bound.
+TEST_F(StoredSettingsTest, ChangesReachBothFilesWithinTheBoundWithoutAFlush) {
+    StoredSettings settings(m_folder);
+    settings.Load();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 2000; ++i) settings.SetInt("金币", i);
+    const auto handedOver = std::chrono::steady_clock::now();
+    // One synced write takes about a millisecond here at best; 2000 of them would take seconds.
+    EXPECT_LT(handedOver - start, std::chrono::milliseconds(50));
+    bool onDisk = false;
+    while (!onDisk && std::chrono::steady_clock::now() - handedOver < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::string expected = "{\n  \"金币\": 2000\n}\n";
+        // The store counts the change as written once the folder is synced too, just after the renames.
+        onDisk = ReadText(MainPath()) == expected && ReadText(BackupPath()) == expected && !settings.IsDirty();
+    }
+    const auto took = std::chrono::steady_clock::now() - handedOver;
+    ASSERT_TRUE(onDisk);
+    // The bound itself is held to by the crash campaign; on a disk shared with other work one sync can
+    // stall past it, so this only catches a writer that waits for something other than the disk.
+    EXPECT_LE(took, std::chrono::seconds(1)) << std::chrono::duration<double, std::milli>(took).count() << " ms";
+}
+
+TEST_F(StoredSettingsTest, PendingChangesAreWrittenWhenTheStoreGoes) {
+    {
+        StoredSettings settings(m_folder);
+        settings.SetInt("拳套", 3);
+        settings.RequestWrite();
+        settings.SetInt("金币", 8);
+    }
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), (ValueMap{{"拳套", 3}, {"金币", 8}}));
+}
+
+// A value the store cannot read is given its default, and the next write would put that default in the
+// player's file: the file is copied aside first, and the sound backup is never replaced in that session.
+TEST_F(StoredSettingsTest, UnreadableValueKeepsThePlayersFileAndTheBackup) {
+    fs::create_directories(m_folder);
+    const std::string players = "{\"Coins\": 1234.5, \"Gems\": 12, \"拳套\": 1}";
+    const std::string backup = "{\n  \"Coins\": 1200,\n  \"Gems\": 11\n}\n";
+    WriteText(MainPath(), players);
+    WriteText(BackupPath(), backup);
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.GetInt("Coins", 0), 0);
+    const auto aside = FilesStartingWith("settings.json.before-defaults-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), players);
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+
+    for (int coins : {0, 5, 9}) {
+        settings.SetInt("Coins", coins);
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_EQ(ReadText(BackupPath()), backup) << "a copy made of defaults must not replace the good backup";
+    StoredSettings fromMain(m_folder);
+    fromMain.Load();
+    EXPECT_EQ(fromMain.Values(), (ValueMap{{"Coins", 9}, {"Gems", 12}, {"拳套", 1}}));
+    EXPECT_EQ(FilesStartingWith("settings.json.before-defaults-").size(), 1u) << "a file the game wrote is not set aside";
+}
+
+TEST_F(StoredSettingsTest, DamagedBackupBesideASoundMainIsKeptAsideAndMadeAgain) {
+    SaveSession(kLater);
+    WriteText(BackupPath(), "{\"拳");
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.Values(), kLater);
+    EXPECT_EQ(CountLines(LogLevel::Error, BackupPath().string() + " is damaged"), 1);
+    EXPECT_EQ(FilesStartingWith("settings.json.bak.damaged-").size(), 1u);
+    EXPECT_TRUE(settings.IsDirty()) << "the second copy is made again without waiting for a change";
+    ASSERT_TRUE(settings.Flush());
+    fs::remove(MainPath());
+    StoredSettings fromBackup(m_folder);
+    fromBackup.Load();
+    EXPECT_EQ(fromBackup.Values(), kLater);
+}
+
+TEST_F(StoredSettingsTest, OnlyTheNewestCopiesSetAsideAreKept) {
+    fs::create_directories(m_folder);
+    const int damages = StoredSettings::kKeptAside + 4;
+    for (int i = 0; i < damages; ++i) {
+        WriteText(MainPath(), "{\"damage " + std::to_string(i) + "\": ");
+        StoredSettings settings(m_folder);
+        settings.Load();
+    }
+    std::vector<std::string> kept;
+    for (const fs::path &path : FilesStartingWith("settings.json.damaged-")) kept.push_back(ReadText(path));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> newest;
+    for (int i = damages - StoredSettings::kKeptAside; i < damages; ++i) newest.push_back("{\"damage " + std::to_string(i) + "\": ");
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(kept, newest);
+}
+
+/// A settings file of `keys` filler values plus the player's totals, compact as a tool might write it.
+std::string BigSettingsText(int keys) {
+    std::string text = "{\"Coins\": 4321, \"Gems\": 77";
+    for (int i = 0; i < keys; ++i) text += ", \"filler-key-number-" + std::to_string(i) + "\": " + std::to_string(i);
+    return text + "}";
+}
+
+// A file far larger than any the game writes is kept aside and reported; the values the game asks for
+// are still the player's, and the file written afterwards holds only those.
+TEST_F(StoredSettingsTest, OversizedFileKeepsTheValuesTheGameUsesAndShrinks) {
+    fs::create_directories(m_folder);
+    const std::string big = BigSettingsText(40000);
+    ASSERT_GT(big.size(), StoredSettings::kReadLimit);
+    WriteText(MainPath(), big);
+    WriteText(BackupPath(), big);
+    {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+        EXPECT_EQ(CountLines(LogLevel::Error, "KiB"), 2);
+        EXPECT_EQ(settings.GetInt("Coins", 0), 4321);
+        EXPECT_TRUE(settings.HasKey("Gems"));
+        settings.SetInt("Coins", 4322);
+        ASSERT_TRUE(settings.Flush());
+    }
+    const auto aside = FilesStartingWith("settings.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]).size(), big.size()) << "the player's file is kept whole";
+    EXPECT_LT(fs::file_size(MainPath()), 1024u);
+    m_lines.clear();
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), (ValueMap{{"Coins", 4322}, {"Gems", 77}}));
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+}
+
+TEST_F(StoredSettingsTest, OversizedMainWithASoundBackupUsesTheBackup) {
+    SaveSession(kEarlier);
+    WriteText(MainPath(), BigSettingsText(40000));
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.Values(), kEarlier);
+    EXPECT_EQ(CountLines(LogLevel::Error, MainPath().string() + " is damaged"), 1);
+    EXPECT_EQ(FilesStartingWith("settings.json.damaged-").size(), 1u);
+}
+
+// The store refuses new keys before its file would grow past what a later start reads, so what it
+// writes always loads back whole.
+TEST_F(StoredSettingsTest, AStoreThatIsFullRefusesNewKeysAndStillLoadsBack) {
+    ValueMap kept;
+    {
+        StoredSettings settings(m_folder);
+        for (int i = 0; i < 20000; ++i) settings.SetInt("a-rather-long-key-for-item-number-" + std::to_string(i), i);
+        kept = settings.Values();
+        EXPECT_LT(kept.size(), 20000u);
+        EXPECT_EQ(CountLines(LogLevel::Error, "new keys are refused"), 1);
+        settings.SetInt("a-rather-long-key-for-item-number-0", -1);  // existing keys still change
+        kept["a-rather-long-key-for-item-number-0"] = -1;
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_LE(fs::file_size(MainPath()), StoredSettings::kKeepLimit);
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), kept);
 }
 
 /// Sets or unsets the variables for one case and puts the previous values back afterwards.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <random>
 
@@ -43,6 +44,22 @@ TEST(MobileServices, ReviewPromptAfterEnoughSessionsAndOnlyOnce) {
     MobileServices::ResetForTests();
     MobileServices::Initialize();
     EXPECT_FALSE(MobileServices::CanRequestRating()) << "a later run does not ask again";
+    StoredSettings::SetCurrent(nullptr);
+    MobileServices::ResetForTests();
+}
+
+// A counter that has reached the int limit stays there instead of wrapping to a negative count.
+TEST(MobileServices, SessionCounterStopsAtTheIntLimit) {
+    const TempDir dir("services");
+    StoredSettings settings(dir.path());
+    settings.SetInt(MobileServices::kSessionsKey, INT_MAX - 1);
+    StoredSettings::SetCurrent(&settings);
+    for (int run = 0; run < 3; ++run) {
+        MobileServices::ResetForTests();
+        MobileServices::Initialize();
+    }
+    EXPECT_EQ(settings.GetInt(MobileServices::kSessionsKey), INT_MAX);
+    EXPECT_TRUE(MobileServices::CanRequestRating());
     StoredSettings::SetCurrent(nullptr);
     MobileServices::ResetForTests();
 }
