@@ -1,6 +1,7 @@
 #include "AllocCounter.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TypeInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 
 namespace arena::fuzz {
@@ -44,6 +45,26 @@ std::string FlipBytes(std::string text, Rng &rng) {
     const size_t flips = 1 + rng.Below(4);
     for (size_t i = 0; i < flips; ++i) text[rng.Below(text.size())] ^= static_cast<char>(1u << rng.Below(8));
     return text;
+}
+
+constexpr size_t kMaxRewriteDepth = 1000;
+
+/// How deep brackets and braces nest in a JSON text, outside strings; read without recursion.
+size_t NestingOf(const std::string &text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+        else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return deepest;
 }
 
 // Every value of a document, depth first, so one can be picked at random and replaced in place.
@@ -103,6 +124,9 @@ std::string Mutate(const std::string &text, TextMutation m, Rng &rng) {
         return out;
     }
 
+    // A text an earlier mutation nested thousands deep is flipped, not parsed and written again: the
+    // writer recurses once per level, and under the sanitizers' larger frames that overflows the stack.
+    if (NestingOf(text) > kMaxRewriteDepth) return FlipBytes(text, rng);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return FlipBytes(text, rng);
     auto any = [](const nlohmann::json &) { return true; };

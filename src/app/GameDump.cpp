@@ -9,6 +9,8 @@
 #include "shop/ShopDump.h"
 #include "spells/SpellDump.h"
 
+#include <nlohmann/json.hpp>
+
 namespace arena {
 
 void RegisterDumpContributors() {

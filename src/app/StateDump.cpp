@@ -4,6 +4,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/StoredSettings.h"
 
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "dummy/ActionManager.h"
 
 #include "dummy/ActionTask.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -50,5 +51,7 @@ void ActionManager::Describe(TypeInfo<ActionManager> &t) {
         .Method("OnTaskCompleted", &ActionManager::OnTaskCompletedBy)
         .Method("OnTaskFailed", &ActionManager::OnTaskFailedBy);
 }
+
+ARENA_DESCRIBED(ActionManager)
 
 }  // namespace arena

@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "dummy/ActionManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -38,5 +39,7 @@ void ActionTask::Describe(TypeInfo<ActionTask> &t) {
                                            "make the task a child of the object that carries the ActionManager");
         });
 }
+
+ARENA_DESCRIBED(ActionTask)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "dummy/AnimationMessage.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -29,5 +30,7 @@ void AnimationMessage::Describe(TypeInfo<AnimationMessage> &t) {
                 ctx.Fault("targetObject", "the relay would send the events back to itself; name another object");
         });
 }
+
+ARENA_DESCRIBED(AnimationMessage)
 
 }  // namespace arena

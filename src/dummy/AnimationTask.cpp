@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -53,5 +54,7 @@ void AnimationTask::Describe(TypeInfo<AnimationTask> &t) {
                 ctx.Fault("", "an AnimationTask performs the ActionTask on its own object; there is none");
         });
 }
+
+ARENA_DESCRIBED(AnimationTask)
 
 }  // namespace arena

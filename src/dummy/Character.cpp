@@ -12,6 +12,7 @@
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/Input.h"
@@ -346,5 +347,7 @@ void Character::Describe(TypeInfo<Character> &t) {
                 ctx.Fault("", "the scene needs an object \"TargetPos\": the place the dummy walks back to");
         });
 }
+
+ARENA_DESCRIBED(Character)
 
 }  // namespace arena

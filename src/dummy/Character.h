@@ -5,7 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/puppet/PuppetBehaviour.h"
 #include "platform/core/Routine.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector3.h"
 
 #include <string>

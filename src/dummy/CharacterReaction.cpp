@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/math/Quaternion.h"
@@ -334,5 +335,7 @@ void CharacterReaction::Describe(TypeInfo<CharacterReaction> &t) {
                     ctx.Fault("", std::string("the scene needs the hand anchor \"") + hand + "\" that projectiles are held at");
         });
 }
+
+ARENA_DESCRIBED(CharacterReaction)
 
 }  // namespace arena

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/math/Quaternion.h"
 #include "platform/puppet/Puppet.h"
@@ -165,5 +166,7 @@ void RageBehaviour::Describe(TypeInfo<RageBehaviour> &t) {
             }
         });
 }
+
+ARENA_DESCRIBED(RageBehaviour)
 
 }  // namespace arena

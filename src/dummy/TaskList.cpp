@@ -1,6 +1,7 @@
 #include "dummy/TaskList.h"
 
 #include "dummy/ActionTask.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -18,5 +19,7 @@ void TaskList::CheckList(const TaskList &list, const std::string &field, Validat
 void TaskList::Describe(TypeInfo<TaskList> &t) {
     t.Field("name", &TaskList::name).Field("taskList", &TaskList::taskList);
 }
+
+ARENA_DESCRIBED(TaskList)
 
 }  // namespace arena

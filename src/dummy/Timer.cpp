@@ -2,6 +2,7 @@
 
 #include "game/GameQueries.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -43,5 +44,7 @@ void Timer::Describe(TypeInfo<Timer> &t) {
         .Method("PauseTimer", &Timer::PauseTimer)
         .Method("ResumeTimer", &Timer::ResumeTimer);
 }
+
+ARENA_DESCRIBED(Timer)
 
 }  // namespace arena

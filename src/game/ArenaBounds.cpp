@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
@@ -144,5 +145,7 @@ void ArenaBounds::Describe(TypeInfo<ArenaBounds> &t) {
                 if (!b.props[i]) ctx.Fault("props[" + std::to_string(i) + "]", "names no object");
         });
 }
+
+ARENA_DESCRIBED(ArenaBounds)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "game/CameraFit.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -87,5 +88,7 @@ void CameraFit::Describe(TypeInfo<CameraFit> &t) {
             if (!c.gameObject().GetComponent<Camera>()) ctx.Fault("", "needs a Camera on its object");
         });
 }
+
+ARENA_DESCRIBED(CameraFit)
 
 }  // namespace arena

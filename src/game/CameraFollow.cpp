@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 
 namespace arena {
@@ -35,5 +36,7 @@ void CameraFollow::Describe(TypeInfo<CameraFollow> &t) {
             if (c.speed < 0.0f) ctx.Fault("speed", "must be 0 or more");
         });
 }
+
+ARENA_DESCRIBED(CameraFollow)
 
 }  // namespace arena

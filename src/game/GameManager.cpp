@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/Paintable.h"
@@ -448,5 +449,7 @@ void GameManager::Describe(TypeInfo<GameManager> &t) {
             }
         });
 }
+
+ARENA_DESCRIBED(GameManager)
 
 }  // namespace arena

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/puppet/Puppet.h"
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace arena {

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/POPUPMessagesManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Toggle.h"
 
 namespace arena {
@@ -36,5 +37,7 @@ void ModeToggle::Describe(TypeInfo<ModeToggle> &t) {
         if (!self.gameObject().GetComponent<Toggle>()) ctx.Fault("", "a ModeToggle listens to a Toggle on its own object");
     });
 }
+
+ARENA_DESCRIBED(ModeToggle)
 
 }  // namespace arena

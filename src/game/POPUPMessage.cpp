@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -48,5 +49,7 @@ std::function<void()> POPUPMessage::DestroyWhenDone() {
 }
 
 void POPUPMessage::Describe(TypeInfo<POPUPMessage> &t) { t.Field("msgType", &POPUPMessage::msgType); }
+
+ARENA_DESCRIBED(POPUPMessage)
 
 }  // namespace arena

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
@@ -126,5 +127,7 @@ void POPUPMessagesManager::Describe(TypeInfo<POPUPMessagesManager> &t) {
                     ctx.Fault("messages", "template '" + p->name + "' needs a POPUPMessage component");
         });
 }
+
+ARENA_DESCRIBED(POPUPMessagesManager)
 
 }  // namespace arena

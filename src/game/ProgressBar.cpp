@@ -3,6 +3,7 @@
 #include "game/SceneLoading.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -40,5 +41,7 @@ void ProgressBar::Describe(TypeInfo<ProgressBar> &t) {
             if (p.level_index < 0) ctx.Fault("level_index", "is a build index: 0 or more");
         });
 }
+
+ARENA_DESCRIBED(ProgressBar)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "game/Stage.h"
 
 #include "platform/audio/AudioClipField.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -11,5 +12,7 @@ void Stage::Describe(TypeInfo<Stage> &t) {
         .Field("dmgSound", &Stage::dmgSound)
         .Field("reactions", &Stage::reactions);
 }
+
+ARENA_DESCRIBED(Stage)
 
 }  // namespace arena

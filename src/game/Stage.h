@@ -2,7 +2,7 @@
 
 #include "dummy/TaskList.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 #include <vector>

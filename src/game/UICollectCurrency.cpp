@@ -147,4 +147,6 @@ void UICollectCurrency::Describe(TypeInfo<UICollectCurrency> &t) {
         });
 }
 
+ARENA_DESCRIBED(UICollectCurrency)
+
 }  // namespace arena

@@ -4,7 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Template.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/tween/Tween.h"
 
 #include <string>

@@ -4,10 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -48,5 +50,7 @@ void UICurrencyIconEffect::Describe(TypeInfo<UICurrencyIconEffect> &t) {
         .Field("coinSound", &UICurrencyIconEffect::coinSound)
         .Method("PlayEffect", &UICurrencyIconEffect::PlayEffect);
 }
+
+ARENA_DESCRIBED(UICurrencyIconEffect)
 
 }  // namespace arena

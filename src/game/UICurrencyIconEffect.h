@@ -3,7 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/tween/Tween.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -97,5 +98,7 @@ void UIMoveCurrency::Describe(TypeInfo<UIMoveCurrency> &t) {
         .Method("MoveTo", static_cast<void (UIMoveCurrency::*)(SceneObject *, float, const std::string &)>(
                               &UIMoveCurrency::MoveTo));
 }
+
+ARENA_DESCRIBED(UIMoveCurrency)
 
 }  // namespace arena

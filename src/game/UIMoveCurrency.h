@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector3.h"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Image.h"
@@ -94,5 +95,7 @@ void UISplatEffect::Describe(TypeInfo<UISplatEffect> &t) {
             if (s.disableTimer <= 0.0f) ctx.Fault("disableTimer", "must be above 0 s");
         });
 }
+
+ARENA_DESCRIBED(UISplatEffect)
 
 }  // namespace arena

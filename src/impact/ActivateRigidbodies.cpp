@@ -1,6 +1,7 @@
 #include "impact/ActivateRigidbodies.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 
 namespace arena {
@@ -20,5 +21,7 @@ void ActivateRigidbodies::Describe(TypeInfo<ActivateRigidbodies> &t) {
         .Message("ActivatePhysics", &ActivateRigidbodies::ActivatePhysics)
         .Message("DeactivatePhysics", &ActivateRigidbodies::DeactivatePhysics);
 }
+
+ARENA_DESCRIBED(ActivateRigidbodies)
 
 }  // namespace arena

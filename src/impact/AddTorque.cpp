@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 
 namespace arena {
@@ -24,5 +25,7 @@ void AddTorque::Describe(TypeInfo<AddTorque> &t) {
             if (!self.gameObject().GetComponent<RigidBody>()) ctx.Fault("", "needs a RigidBody on its object: the body it spins");
         });
 }
+
+ARENA_DESCRIBED(AddTorque)
 
 }  // namespace arena

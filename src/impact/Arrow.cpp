@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 
 namespace arena {
@@ -17,5 +18,7 @@ void Arrow::Update() {
 void Arrow::Describe(TypeInfo<Arrow> &t) {
     t.Field("textureSpeed", &Arrow::textureSpeed).Field("lifeSpan", &Arrow::lifeSpan);
 }
+
+ARENA_DESCRIBED(Arrow)
 
 }  // namespace arena

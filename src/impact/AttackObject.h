@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 namespace arena {
 

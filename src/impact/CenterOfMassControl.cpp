@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 
 namespace arena {
@@ -32,5 +33,7 @@ void CenterOfMassControl::Describe(TypeInfo<CenterOfMassControl> &t) {
         .Field("rb", &CenterOfMassControl::rb)
         .Field("timeout", &CenterOfMassControl::timeout);
 }
+
+ARENA_DESCRIBED(CenterOfMassControl)
 
 }  // namespace arena

@@ -3,6 +3,7 @@
 #include "impact/ColliderClosestPoint.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collider.h"
 
 namespace arena {
@@ -18,5 +19,7 @@ void ClosestColliderPoint::Update() {
 void ClosestColliderPoint::Describe(TypeInfo<ClosestColliderPoint> &t) {
     t.Field("closestCollider", &ClosestColliderPoint::closestCollider).Field("timer", &ClosestColliderPoint::timer);
 }
+
+ARENA_DESCRIBED(ClosestColliderPoint)
 
 }  // namespace arena

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -135,5 +136,7 @@ void CollisionEffect::Describe(TypeInfo<CollisionEffect> &t) {
                     ctx.Fault("hitParticles", "entry " + std::to_string(i) + " names no template; remove it or name one");
         });
 }
+
+ARENA_DESCRIBED(CollisionEffect)
 
 }  // namespace arena

@@ -4,9 +4,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
-#include "platform/data/FieldTraits.h"
+#include "platform/data/EnumEntry.h"
 #include "platform/data/Template.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector3.h"
 
 #include <span>

@@ -1,6 +1,7 @@
 #include "impact/CollisionMessage.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collision.h"
 
 namespace arena {
@@ -10,5 +11,7 @@ void CollisionMessage::OnCollision(const Collision &collision) {
 }
 
 void CollisionMessage::Describe(TypeInfo<CollisionMessage> &t) { t.Field("targetObject", &CollisionMessage::targetObject); }
+
+ARENA_DESCRIBED(CollisionMessage)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "impact/CollisionMessageOrigin.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -11,5 +12,7 @@ void CollisionMessageOrigin::OnCollision(const Collision &) {
 void CollisionMessageOrigin::Describe(TypeInfo<CollisionMessageOrigin> &t) {
     t.Field("targetObject", &CollisionMessageOrigin::targetObject);
 }
+
+ARENA_DESCRIBED(CollisionMessageOrigin)
 
 }  // namespace arena

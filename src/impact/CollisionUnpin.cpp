@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collision.h"
 #include "platform/puppet/MuscleHitRelay.h"
 
@@ -17,5 +18,7 @@ void CollisionUnpin::OnCollision(const Collision &collision) {
 void CollisionUnpin::Describe(TypeInfo<CollisionUnpin> &t) {
     t.Field("unpin", &CollisionUnpin::unpin).Field("forceDir", &CollisionUnpin::forceDir);
 }
+
+ARENA_DESCRIBED(CollisionUnpin)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "impact/DeactivateOnCollision.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 

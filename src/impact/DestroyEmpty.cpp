@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/MeshRenderer.h"
 
 namespace arena {
@@ -32,5 +33,7 @@ void DisableMeshTimer::Describe(TypeInfo<DisableMeshTimer> &t) {
                 ctx.Fault("", "needs a MeshRenderer on its object: the mesh it hides");
         });
 }
+
+ARENA_DESCRIBED(DisableMeshTimer)
 
 }  // namespace arena

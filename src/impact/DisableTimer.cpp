@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -19,5 +20,7 @@ void DisableTimer::Describe(TypeInfo<DisableTimer> &t) {
         .Field("currTime", &DisableTimer::currTime)
         .Method("ReseTimer", &DisableTimer::ReseTimer);
 }
+
+ARENA_DESCRIBED(DisableTimer)
 
 }  // namespace arena

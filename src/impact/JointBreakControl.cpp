@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/FixedJoint.h"
 
@@ -50,5 +51,7 @@ void JointBreakControl::Describe(TypeInfo<JointBreakControl> &t) {
         .Field("normalBreakForce", &JointBreakControl::normalBreakForce)
         .Field("normalBreakTorque", &JointBreakControl::normalBreakTorque);
 }
+
+ARENA_DESCRIBED(JointBreakControl)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "impact/LockOnSensorMotion.h"
 
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/effects/VertexMotionSensor.h"
 #include "platform/math/Quaternion.h"
 
@@ -37,5 +38,7 @@ void LockOnSensorMotion::LateUpdate() {
 void LockOnSensorMotion::Describe(TypeInfo<LockOnSensorMotion> &t) {
     t.Field("m_sensor", &LockOnSensorMotion::m_sensor).Field("m_initLocalPos", &LockOnSensorMotion::m_initLocalPos);
 }
+
+ARENA_DESCRIBED(LockOnSensorMotion)
 
 }  // namespace arena

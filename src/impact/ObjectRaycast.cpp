@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/Collider.h"
@@ -110,5 +111,7 @@ void ObjectRaycast::Describe(TypeInfo<ObjectRaycast> &t) {
                     ctx.Fault("hitParticles", "entry " + std::to_string(i) + " names no template; remove it or name one");
         });
 }
+
+ARENA_DESCRIBED(ObjectRaycast)
 
 }  // namespace arena

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/puppet/MuscleHitRelay.h"
 
@@ -76,5 +77,7 @@ void RigidbodyHit::Describe(TypeInfo<RigidbodyHit> &t) {
         .Field("isHit", &RigidbodyHit::isHit)
         .Field("audioSource", &RigidbodyHit::audioSource);
 }
+
+ARENA_DESCRIBED(RigidbodyHit)
 
 }  // namespace arena

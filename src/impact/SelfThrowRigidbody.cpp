@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/RigidBody.h"
 
 namespace arena {
@@ -16,5 +17,7 @@ void SelfThrowRigidbody::Describe(TypeInfo<SelfThrowRigidbody> &t) {
         if (!self.gameObject().GetComponent<RigidBody>()) ctx.Fault("", "needs a RigidBody on its object: the body it throws");
     });
 }
+
+ARENA_DESCRIBED(SelfThrowRigidbody)
 
 }  // namespace arena

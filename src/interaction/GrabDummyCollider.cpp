@@ -1,11 +1,13 @@
 #include "interaction/GrabDummyCollider.h"
 
 #include "dummy/Character.h"
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collision.h"
 #include "platform/puppet/MuscleHitRelay.h"
 #include "platform/puppet/Puppet.h"
@@ -63,5 +65,7 @@ void GrabDummyCollider::Describe(TypeInfo<GrabDummyCollider> &t) {
                     ctx.Fault("impactParticles[" + std::to_string(i) + "]", "names no template; leave the entry out instead");
         });
 }
+
+ARENA_DESCRIBED(GrabDummyCollider)
 
 }  // namespace arena

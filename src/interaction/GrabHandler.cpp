@@ -6,13 +6,16 @@
 #include "game/POPUPMessagesManager.h"
 #include "interaction/GrabDummyCollider.h"
 #include "game/GameQueries.h"
+#include "interaction/PlaneField.h"
 #include "interaction/ReactionAbort.h"
 #include "platform/anim/Animation.h"
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/effects/LightningBolt.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -425,5 +428,7 @@ void GrabHandler::Describe(TypeInfo<GrabHandler> &t) {
                     ctx.Fault("grabDummyColliders[" + std::to_string(i) + "]", "names no GrabDummyCollider");
         });
 }
+
+ARENA_DESCRIBED(GrabHandler)
 
 }  // namespace arena

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "interaction/PlaneField.h"
+#include "platform/math/Plane.h"
 #include "interaction/SoftJointLimitSpring.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Plane.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"

@@ -3,6 +3,7 @@
 #include "interaction/StuffHandler.h"
 #include "interaction/StuffObject.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -61,5 +62,7 @@ void ItemBarButton::Describe(TypeInfo<ItemBarButton> &t) {
             if (!b.gameObject().GetComponent<Button>()) ctx.Fault("", "needs a Button on its object to be clicked");
         });
 }
+
+ARENA_DESCRIBED(ItemBarButton)
 
 }  // namespace arena

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeDescriptor.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -74,5 +75,7 @@ void MoveObject::Describe(TypeInfo<MoveObject> &t) {
             if (m.stopDistance < 0.0f) ctx.Fault("stopDistance", "must be 0 or more");
         });
 }
+
+ARENA_DESCRIBED(MoveObject)
 
 }  // namespace arena

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -81,5 +82,7 @@ void MoveOnGround::Describe(TypeInfo<MoveOnGround> &t) {
             if (m.boundaryZ.x > m.boundaryZ.y) ctx.Fault("boundaryZ", "is (min, max): the first must not exceed the second");
         });
 }
+
+ARENA_DESCRIBED(MoveOnGround)
 
 }  // namespace arena

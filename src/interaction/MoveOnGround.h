@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/input/Finger.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"

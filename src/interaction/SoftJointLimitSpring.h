@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 namespace arena {
 
@@ -9,9 +9,7 @@ struct SoftJointLimitSpring {
     float spring = 0.0f;  // N/m
     float damper = 0.0f;  // N·s/m
 
-    static void Describe(TypeInfo<SoftJointLimitSpring> &t) {
-        t.Field("spring", &SoftJointLimitSpring::spring).Field("damper", &SoftJointLimitSpring::damper);
-    }
+    static void Describe(TypeInfo<SoftJointLimitSpring> &t);
 };
 
 }  // namespace arena

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -341,5 +342,7 @@ void StuffHandler::Describe(TypeInfo<StuffHandler> &t) {
             needsSettings(h.currentStuffObject, "currentStuffObject");
         });
 }
+
+ARENA_DESCRIBED(StuffHandler)
 
 }  // namespace arena

@@ -5,7 +5,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Template.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/input/Finger.h"
 #include "platform/input/FingerEvent.h"
 #include "platform/math/Plane.h"

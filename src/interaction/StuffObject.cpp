@@ -5,6 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Image.h"
 
 namespace arena {
@@ -59,5 +60,7 @@ void StuffObject::Describe(TypeInfo<StuffObject> &t) {
             if (s.rateTimer < 0.0f) ctx.Fault("rateTimer", "must not be negative");
         });
 }
+
+ARENA_DESCRIBED(StuffObject)
 
 }  // namespace arena

@@ -3,8 +3,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/FieldTraits.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/EnumEntry.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/input/Finger.h"
 #include "platform/math/Vector3.h"
 

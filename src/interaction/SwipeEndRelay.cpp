@@ -4,6 +4,7 @@
 #include "game/GameQueries.h"
 #include "interaction/StuffObject.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/TouchGestures.h"
 
 namespace arena {
@@ -34,5 +35,7 @@ void SwipeEndRelay::Describe(TypeInfo<SwipeEndRelay> &t) {
             ctx.Fault("", "must be part of an item: its root object needs a StuffObject");
     });
 }
+
+ARENA_DESCRIBED(SwipeEndRelay)
 
 }  // namespace arena

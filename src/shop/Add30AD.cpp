@@ -1,6 +1,7 @@
 #include "shop/Add30AD.h"
 
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "shop/OpenAD.h"
 
 namespace arena {

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "shop/OpenAD.h"
@@ -117,5 +118,7 @@ void AdsForGetFree::Describe(TypeInfo<AdsForGetFree> &t) {
         .Method("AddGems", &AdsForGetFree::AddGems)
         .Method("OnPurchaseCoins", &AdsForGetFree::OnPurchaseCoins);
 }
+
+ARENA_DESCRIBED(AdsForGetFree)
 
 }  // namespace arena

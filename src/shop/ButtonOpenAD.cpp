@@ -1,5 +1,6 @@
 #include "shop/ButtonOpenAD.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Button.h"
 #include "shop/OpenAD.h"
 
@@ -23,5 +24,8 @@ void ButtonOpenAD::Start() {
 }
 
 void ButtonOpenAD::Describe(TypeInfo<ButtonOpenAD> &t) { t.Field("buttons", &ButtonOpenAD::buttons); }
+
+ARENA_DESCRIBED(Buttons)
+ARENA_DESCRIBED(ButtonOpenAD)
 
 }  // namespace arena

@@ -1,5 +1,8 @@
 #include "shop/Item.h"
 
+#include "platform/data/TypeInfo.h"
+#include "platform/ui/SpriteField.h"
+
 namespace arena {
 
 void Item::Describe(TypeInfo<Item> &t) {
@@ -10,5 +13,7 @@ void Item::Describe(TypeInfo<Item> &t) {
         .Field("picture", &Item::picture)
         .Field("obj", &Item::obj);
 }
+
+ARENA_DESCRIBED(Item)
 
 }  // namespace arena

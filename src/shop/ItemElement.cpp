@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/Ownership.h"
@@ -159,5 +160,7 @@ void ItemElement::Describe(TypeInfo<ItemElement> &t) {
         .Method("PanelScrolled", &ItemElement::PanelScrolled)
         .Method("ItemClick", &ItemElement::ItemClick);
 }
+
+ARENA_DESCRIBED(ItemElement)
 
 }  // namespace arena

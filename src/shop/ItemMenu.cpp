@@ -1,6 +1,7 @@
 #include "shop/ItemMenu.h"
 
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -11,5 +12,7 @@ void ItemMenu::Describe(TypeInfo<ItemMenu> &t) {
         .Field("elementPrefab", &ItemMenu::elementPrefab)
         .Field("elementsPerPanel", &ItemMenu::elementsPerPanel);
 }
+
+ARENA_DESCRIBED(ItemMenu)
 
 }  // namespace arena

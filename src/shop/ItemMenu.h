@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/data/Template.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "shop/Item.h"
 
 #include <vector>

@@ -1,5 +1,6 @@
 #include "shop/JumpSceneOpenAD.h"
 
+#include "platform/data/TypeInfo.h"
 #include "shop/OpenAD.h"
 
 namespace arena {
@@ -47,5 +48,7 @@ void JumpSceneOpenAD::Describe(TypeInfo<JumpSceneOpenAD> &t) {
         .Field("index", &JumpSceneOpenAD::index)
         .Field("indexMax", &JumpSceneOpenAD::indexMax);
 }
+
+ARENA_DESCRIBED(JumpSceneOpenAD)
 
 }  // namespace arena

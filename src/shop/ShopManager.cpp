@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/PictureCache.h"
 #include "platform/prefs/StoredSettings.h"
 #include "platform/ui/Image.h"
@@ -302,5 +303,7 @@ void ShopManager::Describe(TypeInfo<ShopManager> &t) {
             check(self.MagicSpell, "MagicSpell");
         });
 }
+
+ARENA_DESCRIBED(ShopManager)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "spells/MagicSpellObject.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -17,5 +18,7 @@ void MagicSpellObject::Describe(TypeInfo<MagicSpellObject> &t) {
                 ctx.Fault("layerIndex", "animator layers are 0 to 4");
         });
 }
+
+ARENA_DESCRIBED(MagicSpellObject)
 
 }  // namespace arena

@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 
@@ -13,9 +13,7 @@ struct SpellButtonLetter {
     Ref<Transform> button;
     std::string letter;
 
-    static void Describe(TypeInfo<SpellButtonLetter> &t) {
-        t.Field("button", &SpellButtonLetter::button).Field("letter", &SpellButtonLetter::letter);
-    }
+    static void Describe(TypeInfo<SpellButtonLetter> &t);
 };
 
 }  // namespace arena

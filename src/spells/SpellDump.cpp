@@ -8,6 +8,7 @@
 #include "spells/MagicSpellObject.h"
 #include "spells/SpellHandler.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace arena {

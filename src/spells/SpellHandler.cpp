@@ -7,17 +7,20 @@
 #include "game/POPUPMessagesManager.h"
 #include "interaction/ReactionAbort.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPanels.h"
 #include "spells/MagicSpellObject.h"
@@ -338,5 +341,7 @@ void SpellHandler::Describe(TypeInfo<SpellHandler> &t) {
                                                                           "\" is there twice: a button could not tell which place it stands for");
         });
 }
+
+ARENA_DESCRIBED(SpellHandler)
 
 }  // namespace arena

@@ -5,11 +5,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Template.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector2.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/SpriteField.h"
+#include "platform/ui/Sprite.h"
 #include "spells/SpellButtonLetter.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "dummy/Character.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "spells/MagicSpellObject.h"
 #include "spells/SpellHandler.h"
 
@@ -30,5 +31,7 @@ void SpellMenuButton::Describe(TypeInfo<SpellMenuButton> &t) {
                 ctx.Fault("spell", "the template \"" + self.spell.name + "\" needs a MagicSpellObject on its root object");
         });
 }
+
+ARENA_DESCRIBED(SpellMenuButton)
 
 }  // namespace arena

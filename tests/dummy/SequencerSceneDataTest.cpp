@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TypeInfo.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 #include "impact/Spinner.h"
 
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/effects/VertexMotionSensor.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"

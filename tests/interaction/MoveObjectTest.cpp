@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Template.h"
+#include "platform/data/TypeInfo.h"
 #include "support/TestScene.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 

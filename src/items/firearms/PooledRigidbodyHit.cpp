@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -19,5 +20,7 @@ void PooledRigidbodyHit::Finish() {
 }
 
 void PooledRigidbodyHit::Describe(TypeInfo<PooledRigidbodyHit> &t) { t.Base<RigidbodyHit>(); }
+
+ARENA_DESCRIBED(PooledRigidbodyHit)
 
 }  // namespace arena

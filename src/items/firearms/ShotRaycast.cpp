@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -223,5 +224,7 @@ void ShotRaycast::Describe(TypeInfo<ShotRaycast> &t) {
             if (gun.magLoadTime < 0.0f) ctx.Fault("magLoadTime", "must not be negative");
         });
 }
+
+ARENA_DESCRIBED(ShotRaycast)
 
 }  // namespace arena

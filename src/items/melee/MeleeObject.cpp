@@ -4,6 +4,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -15,5 +16,7 @@ void MeleeObject::Describe(TypeInfo<MeleeObject> &t) {
         .Field("anim", &MeleeObject::anim)
         .Field("trailTimer", &MeleeObject::trailTimer);
 }
+
+ARENA_DESCRIBED(MeleeObject)
 
 }  // namespace arena

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector3.h"
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -233,5 +234,7 @@ void MeleeShoot::Describe(TypeInfo<MeleeShoot> &t) {
                 ctx.Fault("currentMeleeObj", "must name one of the poses (0 to their count - 1)");
         });
 }
+
+ARENA_DESCRIBED(MeleeShoot)
 
 }  // namespace arena

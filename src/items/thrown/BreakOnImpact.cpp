@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 
@@ -25,5 +26,7 @@ void BreakOnImpact::Describe(TypeInfo<BreakOnImpact> &t) {
             if (self.minSpeed < 0.0f) ctx.Fault("minSpeed", "must not be negative");
         });
 }
+
+ARENA_DESCRIBED(BreakOnImpact)
 
 }  // namespace arena

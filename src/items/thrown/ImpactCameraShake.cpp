@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collision.h"
 #include "platform/tween/Tweens.h"
@@ -32,5 +33,7 @@ void ImpactCameraShake::Describe(TypeInfo<ImpactCameraShake> &t) {
             if (self.vibrato < 1) ctx.Fault("vibrato", "must be at least 1");
         });
 }
+
+ARENA_DESCRIBED(ImpactCameraShake)
 
 }  // namespace arena

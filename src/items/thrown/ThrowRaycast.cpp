@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/RigidBody.h"
 
@@ -65,5 +66,7 @@ void ThrowRigidbody::PlaySound(const AudioClipHandle &throwSound) {
 }
 
 void ThrowRigidbody::Describe(TypeInfo<ThrowRigidbody> &t) { t.Field("audioSource", &ThrowRigidbody::audioSource); }
+
+ARENA_DESCRIBED(ThrowRigidbody)
 
 }  // namespace arena

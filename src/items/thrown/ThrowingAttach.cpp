@@ -3,6 +3,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -55,5 +56,7 @@ void ThrowingAttach::Describe(TypeInfo<ThrowingAttach> &t) {
         .Field("rb", &ThrowingAttach::rb)
         .Field("coll", &ThrowingAttach::coll);
 }
+
+ARENA_DESCRIBED(ThrowingAttach)
 
 }  // namespace arena

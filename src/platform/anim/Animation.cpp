@@ -1,9 +1,11 @@
 #include "platform/anim/Animation.h"
 
+#include "platform/anim/AnimationClipField.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -101,5 +103,7 @@ void Animation::Describe(TypeInfo<Animation> &t) {
                                       a.gameObject().path() + " does not have");
         });
 }
+
+ARENA_DESCRIBED(Animation)
 
 }  // namespace arena

@@ -1,7 +1,9 @@
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationClipField.h"
 
 #include "platform/anim/ClipLibrary.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,6 @@
 
 #include "platform/anim/AnimationEvent.h"
 #include "platform/anim/BoneTrack.h"
-#include "platform/data/FieldTraits.h"
-#include "platform/data/JsonDocument.h"
 #include "platform/data/LoadFault.h"
 
 #include <memory>
@@ -13,6 +11,7 @@
 
 namespace arena {
 
+class JsonDocument;
 class Transform;
 
 /// Keyframed motion of a bone hierarchy: per bone path a track of local rotations and positions,
@@ -64,12 +63,5 @@ private:
 using AnimationClipHandle = std::shared_ptr<const AnimationClip>;
 
 /// Scene data names a clip by its file under data/anim without the extension: "dummy/throw", or null.
-template <>
-struct FieldTraits<AnimationClipHandle> {
-    static const char *Kind() { return "animation clip"; }
-    static void Load(AnimationClipHandle &v, const nlohmann::json &j, LoadContext &ctx);
-    static void Copy(AnimationClipHandle &d, const AnimationClipHandle &s, CopyContext &) { d = s; }
-    static void Dump(const AnimationClipHandle &v, nlohmann::json &out);
-};
 
 }  // namespace arena

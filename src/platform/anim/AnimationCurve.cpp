@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationCurve.h"
 
+#include "platform/data/TypeInfo.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>

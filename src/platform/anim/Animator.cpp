@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 
 #include <cmath>
@@ -492,5 +493,7 @@ void Animator::Describe(TypeInfo<Animator> &t) {
             }
         });
 }
+
+ARENA_DESCRIBED(Animator)
 
 }  // namespace arena

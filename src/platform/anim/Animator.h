@@ -6,7 +6,7 @@
 #include "platform/anim/ClipPlayback.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 

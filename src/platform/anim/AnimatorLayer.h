@@ -2,7 +2,7 @@
 
 #include "platform/anim/AnimatorState.h"
 #include "platform/anim/AnimatorTransition.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 #include <vector>
@@ -18,13 +18,7 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;            // "Empty" needs no entry: every layer has it
     std::vector<AnimatorTransition> transitions;  // checked in order; the first that holds is taken
 
-    static void Describe(TypeInfo<AnimatorLayer> &t) {
-        t.Field("name", &AnimatorLayer::name)
-            .Field("weight", &AnimatorLayer::weight)
-            .Field("defaultState", &AnimatorLayer::defaultState)
-            .Field("states", &AnimatorLayer::states)
-            .Field("transitions", &AnimatorLayer::transitions);
-    }
+    static void Describe(TypeInfo<AnimatorLayer> &t);
 };
 
 }  // namespace arena

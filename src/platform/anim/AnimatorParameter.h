@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 
@@ -11,9 +11,7 @@ struct AnimatorParameter {
     std::string name;    // "Walk"
     bool value = false;  // the value at start; SetBool changes it
 
-    static void Describe(TypeInfo<AnimatorParameter> &t) {
-        t.Field("name", &AnimatorParameter::name).Field("value", &AnimatorParameter::value);
-    }
+    static void Describe(TypeInfo<AnimatorParameter> &t);
 };
 
 }  // namespace arena

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 
@@ -14,9 +14,7 @@ struct AnimatorState {
     AnimationClipHandle clip;  // "dummy/idle" in scene data
     float speed = 1.0f;        // times the clip's own pace; negative plays backwards
 
-    static void Describe(TypeInfo<AnimatorState> &t) {
-        t.Field("name", &AnimatorState::name).Field("clip", &AnimatorState::clip).Field("speed", &AnimatorState::speed);
-    }
+    static void Describe(TypeInfo<AnimatorState> &t);
 };
 
 }  // namespace arena

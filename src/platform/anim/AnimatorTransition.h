@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <string>
 
@@ -15,13 +15,7 @@ struct AnimatorTransition {
     bool value = true;
     float duration = 0.15f;   // seconds of cross-fade
 
-    static void Describe(TypeInfo<AnimatorTransition> &t) {
-        t.Field("from", &AnimatorTransition::from)
-            .Field("to", &AnimatorTransition::to)
-            .Field("parameter", &AnimatorTransition::parameter)
-            .Field("value", &AnimatorTransition::value)
-            .Field("duration", &AnimatorTransition::duration);
-    }
+    static void Describe(TypeInfo<AnimatorTransition> &t);
 };
 
 }  // namespace arena

@@ -2,6 +2,7 @@
 
 #include "platform/audio/SoundLibrary.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeInfo.h"
 
 #include <algorithm>
 

@@ -1,8 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 
 #include <algorithm>
 
@@ -166,5 +168,7 @@ void AudioSource::StepVoices(float dt) {
     }
     m_oneShotCount = kept;
 }
+
+ARENA_DESCRIBED(AudioSource)
 
 }  // namespace arena

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioClipField.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Component.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/TypeInfo.h"
 
 #include <cmath>
 #include <cstdint>

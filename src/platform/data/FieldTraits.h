@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
+#include "platform/data/EnumEntry.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeDescriptor.h"
@@ -26,13 +27,6 @@ class SceneObject;
 
 template <class T>
 const TypeDescriptor &TypeOf();
-
-/// One enum value's scene-data name. An enum gets names by an overload found by lookup:
-///   inline std::span<const EnumEntry> EnumEntries(GameState *) { static const EnumEntry e[] = {...}; return e; }
-struct EnumEntry {
-    const char *name;
-    int value;
-};
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E *e) {

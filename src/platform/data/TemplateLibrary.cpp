@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/data/ValidateContext.h"
 
 namespace arena {

@@ -161,4 +161,8 @@ const TypeDescriptor &TypeOf() {
     return d;
 }
 
+/// Emits T's description in the one source that describes T, so code that only uses T (adds it,
+/// finds it) needs the type's header and not this one.
+#define ARENA_DESCRIBED(T) template const ::arena::TypeDescriptor &::arena::TypeOf<T>();
+
 }  // namespace arena

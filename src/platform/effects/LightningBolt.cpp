@@ -108,4 +108,6 @@ void LightningBolt::Rebuild() {
     strip.points.back() = b;
 }
 
+ARENA_DESCRIBED(LightningBolt)
+
 }  // namespace arena

@@ -30,4 +30,6 @@ bool PaintBrush::Spray() {
     return target && target->PaintAtPoint(hit.point, radius, color);
 }
 
+ARENA_DESCRIBED(PaintBrush)
+
 }  // namespace arena

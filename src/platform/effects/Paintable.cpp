@@ -189,4 +189,6 @@ void Paintable::UndoAll(Scene &scene) {
     for (Paintable *p : scene.FindObjectsOfType<Paintable>()) p->Undo();
 }
 
+ARENA_DESCRIBED(Paintable)
+
 }  // namespace arena

@@ -24,4 +24,6 @@ void SelfDestruct::Describe(TypeInfo<SelfDestruct> &t) {
     });
 }
 
+ARENA_DESCRIBED(SelfDestruct)
+
 }  // namespace arena

@@ -114,4 +114,6 @@ void VertexMotionSensor::ApplyScale() {
     transform().SetLocalScale(s);
 }
 
+ARENA_DESCRIBED(VertexMotionSensor)
+
 }  // namespace arena

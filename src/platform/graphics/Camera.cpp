@@ -1,6 +1,7 @@
 #include "platform/graphics/Camera.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/RenderWorld.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -79,5 +80,7 @@ void Camera::OnEnable() { RenderWorld::Of(scene()).Add(*this); }
 void Camera::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(Camera)
 
 }  // namespace arena

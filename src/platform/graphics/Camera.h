@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"

@@ -1,6 +1,7 @@
 #include "platform/graphics/Light.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/RenderWorld.h"
 
 namespace arena {
@@ -25,5 +26,7 @@ void Light::OnEnable() { RenderWorld::Of(scene()).Add(*this); }
 void Light::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(Light)
 
 }  // namespace arena

@@ -1,5 +1,8 @@
 #include "platform/graphics/Material.h"
 
+#include "platform/data/TypeInfo.h"
+#include "platform/graphics/TextureField.h"
+
 namespace arena {
 
 void Material::Describe(TypeInfo<Material> &t) {
@@ -11,5 +14,7 @@ void Material::Describe(TypeInfo<Material> &t) {
         .Field("transparent", &Material::transparent)
         .Field("smoothness", &Material::smoothness);
 }
+
+ARENA_DESCRIBED(Material)
 
 }  // namespace arena

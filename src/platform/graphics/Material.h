@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/geometry/Texture2D.h"
-#include "platform/graphics/TextureField.h"
+#include "platform/geometry/Texture2D.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 

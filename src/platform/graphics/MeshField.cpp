@@ -1,5 +1,6 @@
 #include "platform/graphics/MeshField.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/BuiltinMeshes.h"
 #include "platform/graphics/ProceduralMeshes.h"
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/graphics/MeshField.h"
 #include "platform/graphics/RenderWorld.h"
 
 #include <cmath>
@@ -50,5 +52,7 @@ void MeshRenderer::OnEnable() { RenderWorld::Of(scene()).Add(*this); }
 void MeshRenderer::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(MeshRenderer)
 
 }  // namespace arena

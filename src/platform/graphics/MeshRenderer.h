@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/graphics/Material.h"
-#include "platform/graphics/MeshField.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/math/Bounds.h"
 
 #include <memory>

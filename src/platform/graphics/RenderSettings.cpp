@@ -1,6 +1,7 @@
 #include "platform/graphics/RenderSettings.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/RenderWorld.h"
 #include "platform/math/Mathf.h"
 
@@ -34,5 +35,7 @@ void RenderSettings::OnEnable() { RenderWorld::Of(scene()).Add(*this); }
 void RenderSettings::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(RenderSettings)
 
 }  // namespace arena

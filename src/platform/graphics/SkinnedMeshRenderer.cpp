@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/graphics/MeshField.h"
 #include "platform/graphics/RenderWorld.h"
 
 #include <string>
@@ -145,5 +147,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
 void SkinnedMeshRenderer::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(SkinnedMeshRenderer)
 
 }  // namespace arena

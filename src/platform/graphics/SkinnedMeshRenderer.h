@@ -3,10 +3,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/graphics/Material.h"
-#include "platform/graphics/MeshField.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Matrix4x4.h"
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/StripRenderer.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/RenderWorld.h"
 
 namespace arena {
@@ -43,5 +44,7 @@ void StripRenderer::OnEnable() { RenderWorld::Of(scene()).Add(*this); }
 void StripRenderer::OnDisable() {
     if (RenderWorld *w = RenderWorld::Find(scene())) w->Remove(*this);
 }
+
+ARENA_DESCRIBED(StripRenderer)
 
 }  // namespace arena

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"

@@ -1,6 +1,7 @@
 #include "platform/graphics/TextureField.h"
 
 #include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/TextureLibrary.h"
 
 namespace arena {

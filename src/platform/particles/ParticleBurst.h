@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 namespace arena {
 
@@ -12,12 +12,7 @@ struct ParticleBurst {
     int cycles = 1;         // 1 = once a cycle
     float interval = 0.01f; // seconds between repeats
 
-    static void Describe(TypeInfo<ParticleBurst> &t) {
-        t.Field("time", &ParticleBurst::time)
-            .Field("count", &ParticleBurst::count, FieldRange{0, 100000})
-            .Field("cycles", &ParticleBurst::cycles)
-            .Field("interval", &ParticleBurst::interval);
-    }
+    static void Describe(TypeInfo<ParticleBurst> &t);
 };
 
 }  // namespace arena

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/LayerMask.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 namespace arena {
 
@@ -15,14 +15,7 @@ struct ParticleCollision {
     float radiusScale = 1.0f;   // collision radius = size / 2 * this
     bool sendCollisionMessages = false;
 
-    static void Describe(TypeInfo<ParticleCollision> &t) {
-        t.Field("enabled", &ParticleCollision::enabled)
-            .Field("collidesWith", &ParticleCollision::collidesWith)
-            .Field("bounce", &ParticleCollision::bounce)
-            .Field("lifetimeLoss", &ParticleCollision::lifetimeLoss)
-            .Field("radiusScale", &ParticleCollision::radiusScale)
-            .Field("sendCollisionMessages", &ParticleCollision::sendCollisionMessages);
-    }
+    static void Describe(TypeInfo<ParticleCollision> &t);
 };
 
 }  // namespace arena

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <span>
 
@@ -36,14 +36,7 @@ struct ParticleShape {
     bool emitFromShell = false;
     MaskChannel maskChannel = MaskChannel::Red;  // mesh surface with a mask: emits where it is above 0.5
 
-    static void Describe(TypeInfo<ParticleShape> &t) {
-        t.Field("type", &ParticleShape::type)
-            .Field("angle", &ParticleShape::angle)
-            .Field("radius", &ParticleShape::radius)
-            .Field("emitFromBase", &ParticleShape::emitFromBase)
-            .Field("emitFromShell", &ParticleShape::emitFromShell)
-            .Field("maskChannel", &ParticleShape::maskChannel);
-    }
+    static void Describe(TypeInfo<ParticleShape> &t);
 };
 
 }  // namespace arena

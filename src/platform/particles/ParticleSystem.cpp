@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/particles/MinMaxField.h"
 #include "platform/particles/ParticleWorld.h"
 
 #include <algorithm>
@@ -215,5 +217,7 @@ Particle ParticleSystem::Spawn(const ShapeEmitter::Start &start, const Matrix4x4
     p.remainingLifetime = p.startLifetime;
     return p;
 }
+
+ARENA_DESCRIBED(ParticleSystem)
 
 }  // namespace arena

@@ -31,4 +31,6 @@ float BoxCollider::Volume(const Vector3 &scale) const {
     return std::fabs(size.x * scale.x * size.y * scale.y * size.z * scale.z);
 }
 
+ARENA_DESCRIBED(BoxCollider)
+
 }  // namespace arena

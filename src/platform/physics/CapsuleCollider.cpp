@@ -46,4 +46,6 @@ float CapsuleCollider::Volume(const Vector3 &scale) const {
     return Mathf::PI * r * r * (cylinder + 4.0f / 3.0f * r);
 }
 
+ARENA_DESCRIBED(CapsuleCollider)
+
 }  // namespace arena

@@ -63,4 +63,6 @@ void Collider::MarkBuilt(const Vector3 &scale, bool forDynamicBody) {
     MarkShapeFieldsBuilt();
 }
 
+ARENA_DESCRIBED(Collider)
+
 }  // namespace arena

@@ -155,4 +155,6 @@ void ConfigurableJoint::ApplyDrive(btTypedConstraint &c, const Limits &limits) {
     }
 }
 
+ARENA_DESCRIBED(ConfigurableJoint)
+
 }  // namespace arena

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/FieldTraits.h"
+#include "platform/data/EnumEntry.h"
 #include "platform/physics/Joint.h"
 
 #include <array>

@@ -14,4 +14,6 @@ btTypedConstraint *FixedJoint::CreateConstraint(btRigidBody &connected, btRigidB
     return new btFixedConstraint(connected, own, inConnected, inOwn);
 }
 
+ARENA_DESCRIBED(FixedJoint)
+
 }  // namespace arena

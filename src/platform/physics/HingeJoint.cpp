@@ -67,4 +67,6 @@ void HingeJoint::ApplySettings(btTypedConstraint &c) {
     }
 }
 
+ARENA_DESCRIBED(HingeJoint)
+
 }  // namespace arena

@@ -66,4 +66,6 @@ void Joint::OnDestroy() {
     if (m_world) m_world->Unregister(*this);
 }
 
+ARENA_DESCRIBED(Joint)
+
 }  // namespace arena

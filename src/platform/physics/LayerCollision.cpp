@@ -22,4 +22,6 @@ void LayerCollision::Describe(TypeInfo<LayerCollision> &t) {
         });
 }
 
+ARENA_DESCRIBED(LayerCollision)
+
 }  // namespace arena

@@ -130,4 +130,6 @@ float MeshCollider::Volume(const Vector3 &scale) const {
     return std::fabs(d.x * d.y * d.z);
 }
 
+ARENA_DESCRIBED(MeshCollider)
+
 }  // namespace arena

@@ -204,4 +204,6 @@ void RigidBody::WakeUp() {
 
 bool RigidBody::IsSleeping() const { return m_body && m_body->getActivationState() == ISLAND_SLEEPING; }
 
+ARENA_DESCRIBED(RigidBody)
+
 }  // namespace arena

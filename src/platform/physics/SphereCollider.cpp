@@ -29,4 +29,6 @@ float SphereCollider::Volume(const Vector3 &scale) const {
     return 4.0f / 3.0f * Mathf::PI * r * r * r;
 }
 
+ARENA_DESCRIBED(SphereCollider)
+
 }  // namespace arena

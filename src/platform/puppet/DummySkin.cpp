@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/puppet/DummyMesh.h"
 
@@ -75,5 +76,7 @@ void DummySkin::Dress() {
     renderer->bones = std::move(bones);
     renderer->BindToCurrentPose();
 }
+
+ARENA_DESCRIBED(DummySkin)
 
 }  // namespace arena

@@ -2,7 +2,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/puppet/MuscleProps.h"
@@ -26,15 +26,7 @@ struct Muscle {
     float pinWeight = 1.0f;          // 0..1, now
     float muscleWeight = 1.0f;       // 0..1, now
 
-    static void Describe(TypeInfo<Muscle> &t) {
-        t.Field("name", &Muscle::name)
-            .Field("rigidbody", &Muscle::rigidbody)
-            .Field("joint", &Muscle::joint)
-            .Field("target", &Muscle::target)
-            .Field("props", &Muscle::props)
-            .Field("pinWeight", &Muscle::pinWeight)
-            .Field("muscleWeight", &Muscle::muscleWeight);
-    }
+    static void Describe(TypeInfo<Muscle> &t);
 };
 
 }  // namespace arena

@@ -1,5 +1,6 @@
 #include "platform/puppet/MuscleHitRelay.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/puppet/Puppet.h"
 
 namespace arena {
@@ -15,5 +16,7 @@ void MuscleHitRelay::Hit(float unpin, Vector3 force, Vector3 position) {
 void MuscleHitRelay::OnCollision(const Collision &collision) {
     if (Puppet *p = puppet.Get()) p->OnMuscleCollision(index, collision);
 }
+
+ARENA_DESCRIBED(MuscleHitRelay)
 
 }  // namespace arena

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 
 #include <span>
 
@@ -22,12 +22,7 @@ struct MuscleProps {
     float muscleWeight = 1.0f;  // 0..1: share of the joint drive that turns it to the bone's rotation
     bool mapPosition = false;   // also write the body's position onto the bone (the root always does)
 
-    static void Describe(TypeInfo<MuscleProps> &t) {
-        t.Field("group", &MuscleProps::group)
-            .Field("pinWeight", &MuscleProps::pinWeight)
-            .Field("muscleWeight", &MuscleProps::muscleWeight)
-            .Field("mapPosition", &MuscleProps::mapPosition);
-    }
+    static void Describe(TypeInfo<MuscleProps> &t);
 };
 
 }  // namespace arena

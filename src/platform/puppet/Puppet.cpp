@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -612,5 +613,7 @@ bool Puppet::IsOwnBody(const RigidBody *body) const {
         if (r.body.Get() == body) return true;
     return false;
 }
+
+ARENA_DESCRIBED(Puppet)
 
 }  // namespace arena

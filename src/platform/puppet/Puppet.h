@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ConfigurableJoint.h"

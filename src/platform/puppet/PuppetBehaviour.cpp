@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/puppet/Puppet.h"
 
 #include <algorithm>
@@ -295,5 +296,7 @@ void PuppetBehaviour::WriteWeights() {
         }
     }
 }
+
+ARENA_DESCRIBED(PuppetBehaviour)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "platform/puppet/PuppetDebugKeys.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/puppet/Puppet.h"
 
@@ -32,5 +33,7 @@ void PuppetDebugKeys::HitMuscle(Puppet &p, const char *name, float unpin, float 
     const Vector3 at = p.CenterOfMass(index) + facing * 0.1f;
     p.Hit(index, unpin, -facing * force, at);
 }
+
+ARENA_DESCRIBED(PuppetDebugKeys)
 
 }  // namespace arena

@@ -4,6 +4,8 @@
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
 
+#include <nlohmann/json.hpp>
+
 namespace arena {
 
 nlohmann::json DumpPuppet(Scene &scene) {

@@ -1,6 +1,7 @@
 #include "platform/services/HostVideoScreen.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/services/HostBridge.h"
 #include "platform/ui/Text.h"
 
@@ -29,5 +30,7 @@ void HostVideoScreen::Describe(TypeInfo<HostVideoScreen> &t) {
         .Field("action", &HostVideoScreen::action)
         .Method("Close", &HostVideoScreen::Close);
 }
+
+ARENA_DESCRIBED(HostVideoScreen)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
@@ -64,5 +65,7 @@ void Canvas::Describe(TypeInfo<Canvas> &t) {
                 ctx.Fault("referenceResolution", "must be positive, e.g. [1920, 1080]");
         });
 }
+
+ARENA_DESCRIBED(Canvas)
 
 }  // namespace arena

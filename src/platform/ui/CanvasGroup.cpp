@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/data/TypeInfo.h"
+
 namespace arena {
 
 void CanvasGroup::Describe(TypeInfo<CanvasGroup> &t) {
@@ -10,5 +12,7 @@ void CanvasGroup::Describe(TypeInfo<CanvasGroup> &t) {
             if (g.alpha < 0.0f || g.alpha > 1.0f) ctx.Fault("alpha", "must be within 0..1");
         });
 }
+
+ARENA_DESCRIBED(CanvasGroup)
 
 }  // namespace arena

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -38,5 +39,7 @@ void GridLayout::Describe(TypeInfo<GridLayout> &t) {
             if (g.columns < 1) ctx.Fault("columns", "a grid needs at least one column");
         });
 }
+
+ARENA_DESCRIBED(GridLayout)
 
 }  // namespace arena

@@ -1,6 +1,8 @@
 #include "platform/ui/Image.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/SpriteField.h"
 
 namespace arena {
 
@@ -50,5 +52,7 @@ void Image::Describe(TypeInfo<Image> &t) {
             if (i.fillAmount < 0.0f || i.fillAmount > 1.0f) ctx.Fault("fillAmount", "must be within 0..1");
         });
 }
+
+ARENA_DESCRIBED(Image)
 
 }  // namespace arena

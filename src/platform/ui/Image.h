@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/SpriteField.h"
+#include "platform/ui/Sprite.h"
 
 #include <span>
 

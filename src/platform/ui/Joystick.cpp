@@ -1,6 +1,7 @@
 #include "platform/ui/Joystick.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/InputSource.h"
 #include "platform/ui/RectTransform.h"
 
@@ -66,5 +67,7 @@ void Joystick::Describe(TypeInfo<Joystick> &t) {
                           "name the axis the stick drives");
         });
 }
+
+ARENA_DESCRIBED(Joystick)
 
 }  // namespace arena

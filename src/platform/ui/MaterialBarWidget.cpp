@@ -1,6 +1,7 @@
 #include "platform/ui/MaterialBarWidget.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Image.h"
 
@@ -36,5 +37,7 @@ void MaterialBarWidget::Describe(TypeInfo<MaterialBarWidget> &t) {
             if (!w.fillImage()) ctx.Fault("fill", "set fill or add a filled Image as a child");
         });
 }
+
+ARENA_DESCRIBED(MaterialBarWidget)
 
 }  // namespace arena

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -60,5 +61,7 @@ void ProgressBarWidget::Describe(TypeInfo<ProgressBarWidget> &t) {
             if (!w.fillImage()) ctx.Fault("fill", "set fill or add a filled Image below the bar");
         });
 }
+
+ARENA_DESCRIBED(ProgressBarWidget)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 
 namespace arena {
@@ -86,5 +87,7 @@ void RectTransform::Describe(TypeInfo<RectTransform> &t) {
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta);
 }
+
+ARENA_DESCRIBED(RectTransform)
 
 }  // namespace arena

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/input/GestureThresholds.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
@@ -142,5 +143,7 @@ void SnapScrollList::Describe(TypeInfo<SnapScrollList> &t) {
             if (l.selectedIndex() < 0) ctx.Fault("selectedIndex", "must not be negative");
         });
 }
+
+ARENA_DESCRIBED(SnapScrollList)
 
 }  // namespace arena

@@ -1,6 +1,7 @@
 #include "platform/ui/SpriteField.h"
 
 #include "platform/data/TemplateLibrary.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/SpriteLibrary.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/data/TypeInfo.h"
+
 namespace arena {
 
 void Text::Describe(TypeInfo<Text> &t) {
@@ -12,5 +14,7 @@ void Text::Describe(TypeInfo<Text> &t) {
             if (x.fontSize <= 0.0f) ctx.Fault("fontSize", "must be positive (canvas units, e.g. 32)");
         });
 }
+
+ARENA_DESCRIBED(Text)
 
 }  // namespace arena

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 

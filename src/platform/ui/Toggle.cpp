@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace arena {
@@ -70,5 +71,7 @@ void Toggle::Describe(TypeInfo<Toggle> &t) {
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Method("SetIsOn", &Toggle::SetIsOn);
 }
+
+ARENA_DESCRIBED(Toggle)
 
 }  // namespace arena

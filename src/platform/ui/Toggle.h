@@ -2,7 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/ui/Pressable.h"
 
 namespace arena {

@@ -1,5 +1,6 @@
 #include "platform/ui/ToggleGroup.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/Toggle.h"
 
 
@@ -40,5 +41,7 @@ void ToggleGroup::TurnOffOthers(Toggle &keep, bool notify) {
 }
 
 void ToggleGroup::Describe(TypeInfo<ToggleGroup> &t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+
+ARENA_DESCRIBED(ToggleGroup)
 
 }  // namespace arena

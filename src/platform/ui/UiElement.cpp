@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 
 namespace arena {
 
@@ -18,5 +19,7 @@ void UiElement::Describe(TypeInfo<UiElement> &t) {
             if (!(e.pressDelay >= 0.0f && e.pressDelay <= 10.0f)) ctx.Fault("pressDelay", "must lie between 0 and 10 seconds");
         });
 }
+
+ARENA_DESCRIBED(UiElement)
 
 }  // namespace arena

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/data/TypeInfoFwd.h"
 #include "platform/tween/Tween.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiElement.h"
@@ -156,5 +157,7 @@ void UiPanels::Describe(TypeInfo<UiPanels> &t) {
             }
         });
 }
+
+ARENA_DESCRIBED(UiPanels)
 
 }  // namespace arena

@@ -1,5 +1,6 @@
 // Clip files: what a track gives between and at its keys, and where faults in a file point.
 #include "platform/anim/AnimationClip.h"
+#include "platform/data/JsonDocument.h"
 
 #include <gtest/gtest.h>
 

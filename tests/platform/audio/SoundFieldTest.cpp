@@ -1,9 +1,11 @@
 // Sounds named by scene data: how a clip field finds its file, shares it, and reports what is wrong.
+#include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/data/TypeInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "platform/ui/SpriteLibrary.h"
 #include "support/ScratchData.h"
 
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Showing and hiding UI elements by name and category, with their fades.
 #include "platform/ui/UiPanels.h"
 
+#include "platform/data/TypeInfo.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiFixture.h"
 
