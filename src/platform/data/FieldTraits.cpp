@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/Suggest.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,7 @@ void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &
         LoadContext::Scope s(ctx, it.key(), true);
         const FieldInfo *f = type.FindField(it.key());
         if (!f) {
-            ctx.Fault("unknown field of " + type.name);
+            ctx.Fault("unknown field " + it.key() + " of " + type.name + type.SuggestField(it.key()));
             continue;
         }
         f->load(self, it.value(), ctx);
@@ -132,7 +133,7 @@ Component *FindComponentForRef(SceneObject &object, const std::string &component
                                LoadContext &ctx, const LoadContext::Place &place, const std::string &path) {
     if (!componentName.empty()) {
         if (!ComponentRegistry::Find(componentName) && componentName != "Transform") {
-            ctx.FaultAt(place, "unknown component type \"" + componentName + "\"");
+            ctx.FaultAt(place, "unknown component type \"" + componentName + "\"" + DidYouMean(ComponentRegistry::Suggest(componentName)));
             return nullptr;
         }
         Component *c = object.GetComponentByTypeName(componentName);
@@ -199,13 +200,20 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
             } else if (key == "arg") {
                 out.hasArg = true;
                 const nlohmann::json &a = it.value();
-                if (a.is_object() && a.size() == 1 && a.contains("ref") && a["ref"].is_string() &&
+                if (a.is_string() && a.get<std::string>() == "self") {
+                    // The object whose component holds this event: the button passes itself, a task its own object.
+                    out.arg = Ref<SceneObject>(ctx.object);
+                    if (!ctx.object) {
+                        ctx.Fault("\"self\" stands for the object holding the event, and there is none here");
+                        ok = false;
+                    }
+                } else if (a.is_object() && a.size() == 1 && a.contains("ref") && a["ref"].is_string() &&
                     !a["ref"].get<std::string>().empty()) {
                     // An object as the argument (a reaction's own task); resolved with the target below.
                     argRef = a["ref"].get<std::string>();
                     out.arg = Ref<SceneObject>();
                 } else if (!JsonToValue(a, out.arg)) {
-                    ctx.Fault("expected a number (whole ones within 32 bits), text, true/false, [x, y, z] or { \"ref\": \"path/to/object\" }");
+                    ctx.Fault("expected a number (whole ones within 32 bits), text, true/false, [x, y, z], \"self\" or { \"ref\": \"path/to/object\" }");
                     ok = false;
                 }
             } else {
@@ -220,13 +228,14 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
         if (!ok) continue;
         const TypeDescriptor *type = ComponentRegistry::Find(out.component);
         if (!type) {
-            const std::string hint = ComponentRegistry::Suggest(out.component);
-            ctx.Fault("unknown component type \"" + out.component + "\"" + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+            ctx.Fault("unknown component type \"" + out.component + "\"" + DidYouMean(ComponentRegistry::Suggest(out.component)));
             continue;
         }
         const MethodInfo *m = type->FindMethod(out.method);
         if (!m) {
-            ctx.Fault(out.component + " has no method \"" + out.method + "\" that bindings can call");
+            NameSuggester hint(out.method);
+            for (const MethodInfo &known : type->methods) hint.Consider(known.name);
+            ctx.Fault(out.component + " has no method \"" + out.method + "\" that bindings can call" + hint.Hint());
             continue;
         }
         if (out.hasArg && m->paramKinds.size() != 1)
@@ -236,13 +245,13 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
         ctx.Defer(out.targetPath.front() == '/' || (!argRef.empty() && argRef.front() == '/'),
                   [slot, place, argRef](LoadContext &c) {
             SceneObject *target = c.ResolvePath(slot->targetPath);
-            if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"");
+            if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"" + c.SuggestPath(slot->targetPath));
             if (!target->GetComponentByTypeName(slot->component))
                 return c.FaultAt(place, "no " + slot->component + " on \"" + slot->targetPath + "\"");
             slot->target = target;
             if (argRef.empty()) return;
             SceneObject *arg = c.ResolvePath(argRef);
-            if (!arg) return c.FaultAt(place, "the argument names no object at \"" + argRef + "\"");
+            if (!arg) return c.FaultAt(place, "the argument names no object at \"" + argRef + "\"" + c.SuggestPath(argRef));
             slot->arg = Ref<SceneObject>(arg);
         });
     }

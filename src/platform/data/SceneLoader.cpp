@@ -75,7 +75,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     for (SceneObject *r : ctx.fileRoots) RunChecksBelow(*r, library, faults);
     library.RunChecks(faults);
 
-    if (faults.size() > faultsBefore) return false;
+    if (HasErrors(faults, faultsBefore)) return false;
     if (start == Start::Yes) scene.MakeLive(ctx.fileRoots);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // "float", "ref", "array of int", ... for messages
     std::optional<FieldRange> range;
+    bool unused = false;  // read for old data's sake; setting it is a warning
     std::function<void(void *self, const nlohmann::json &value, LoadContext &ctx)> load;
     std::function<void(void *self, const void *original, CopyContext &ctx)> copy;
     std::function<void(const void *self, nlohmann::json &out)> dump;
@@ -76,6 +78,8 @@ struct TypeDescriptor {
     std::function<bool(const Component &)> isInstance;           // dynamic type test
 
     const FieldInfo *FindField(std::string_view n) const;
+    /// " — did you mean magSize?" for a field name that is not one of these (nor of `extra`), or empty.
+    std::string SuggestField(std::string_view n, std::initializer_list<std::string_view> extra = {}) const;
     const MessageInfo *FindMessage(std::string_view n) const;
     const MethodInfo *FindMethod(std::string_view n) const;
 };
