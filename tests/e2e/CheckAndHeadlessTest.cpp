@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -62,6 +63,7 @@ TEST_F(GameBinary, CheckListsWarningsYetExitsZero) {
     ASSERT_NE(stuff, std::string::npos);
     text.insert(stuff + std::string("\"type\": \"StuffObject\",").size(), " \"canSwipe\": true,");
     WriteText(bat, text);
+    const std::string batLine = std::to_string(1 + std::count(text.begin(), text.begin() + stuff, '\n'));
     const fs::path catalogue = assets / "catalogue" / "items.json";
     text = Read(catalogue);
     const size_t second = text.find("\"itemName\": \"方块\"");
@@ -71,7 +73,7 @@ TEST_F(GameBinary, CheckListsWarningsYetExitsZero) {
 
     const auto r = RunGame({"--check", "--assets", assets.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("data/templates/items/melee/bat.json:3:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("data/templates/items/melee/bat.json:" + batLine + ":"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("StuffObject.canSwipe: warning: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Stuff.items[1].itemName: warning: entry \"拳套\" shares its stored key with Stuff.items[0]"),
               std::string::npos)

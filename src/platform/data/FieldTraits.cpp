@@ -12,9 +12,12 @@
 
 namespace arena::detail {
 
-void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
-    if (!value.is_object()) return ctx.Fault("expected an object { ... } for " + type.name);
+namespace {
+
+void LoadOwnFields(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx,
+                   bool allowBase) {
     for (auto it = value.begin(); it != value.end(); ++it) {
+        if (allowBase && it.key() == "base") continue;
         LoadContext::Scope s(ctx, it.key(), true);
         const FieldInfo *f = type.FindField(it.key());
         if (!f) {
@@ -23,6 +26,52 @@ void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &
         }
         f->load(self, it.value(), ctx);
     }
+}
+
+// Fills `self` from the definition `name` in the file's shared table of its type.
+void LoadShared(void *self, const TypeDescriptor &type, const std::string &name, LoadContext &ctx) {
+    const std::string &table = type.sharedTable;
+    const nlohmann::json &root = ctx.doc.root();
+    const nlohmann::json *defs = root.is_object() && root.contains(table) && root[table].is_object() ? &root[table] : nullptr;
+    if (!defs || !defs->contains(name)) {
+        NameSuggester hint(name);
+        if (defs)
+            for (auto it = defs->begin(); it != defs->end(); ++it) hint.Consider(it.key());
+        return ctx.Fault("no " + type.name + " \"" + name + "\" in the \"" + table + "\" at the top of this file" + hint.Hint());
+    }
+    const nlohmann::json &def = (*defs)[name];
+    if (!def.is_object()) return;  // the table's own check reports it
+    // The definition's faults point at it, and only its first reader reports them.
+    const std::string defPointer = JsonPointerAppend(JsonPointerAppend("", table), name);
+    LoadContext::Place saved = ctx.Here();
+    ctx.pointer = defPointer;
+    ctx.objectPath.clear();
+    ctx.component.clear();
+    ctx.field = table + "." + name;
+    const bool first = ctx.sharedRead.insert(defPointer).second;
+    const size_t mark = ctx.FaultMark();
+    LoadOwnFields(self, type, def, ctx, false);
+    if (!first) ctx.DropFaultsFrom(mark);
+    ctx.pointer = saved.pointer;
+    ctx.objectPath = saved.objectPath;
+    ctx.component = saved.component;
+    ctx.field = saved.field;
+}
+
+}  // namespace
+
+void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
+    const bool shared = !type.sharedTable.empty();
+    if (shared && value.is_string()) return LoadShared(self, type, value.get<std::string>(), ctx);
+    if (!value.is_object())
+        return ctx.Fault("expected an object { ... } for " + type.name +
+                         (shared ? " or the name of one in the file's \"" + type.sharedTable + "\"" : ""));
+    if (shared && value.contains("base")) {
+        LoadContext::Scope s(ctx, "base", false);
+        if (value["base"].is_string()) LoadShared(self, type, value["base"].get<std::string>(), ctx);
+        else ctx.Fault("\"base\" names one of the file's \"" + type.sharedTable + "\" that the others here change");
+    }
+    LoadOwnFields(self, type, value, ctx, shared);
 }
 
 bool ReadFloats(const nlohmann::json &value, LoadContext &ctx, float *out, size_t minCount, size_t maxCount) {

@@ -4,6 +4,7 @@
 #include "platform/data/LoadFault.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ public:
     Place Here() const { return {pointer, objectPath, component, field}; }
     void FaultAt(const Place &place, std::string message);
     bool HasFaults() const { return HasErrors(m_faults, m_faultsAtStart); }
+    /// For faults that must be reported once however often their text is read: mark, read, drop.
+    size_t FaultMark() const { return m_faults.size(); }
+    void DropFaultsFrom(size_t mark) { m_faults.resize(mark); }
+    std::set<std::string> sharedRead;  // shared definitions ("/materials/steel") whose faults are reported
 
     /// Descends into a member or element for the duration of a scope.
     class Scope {

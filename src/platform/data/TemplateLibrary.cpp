@@ -211,6 +211,9 @@ void ReadObjectHeader(const nlohmann::json &value, SceneObject &obj, LoadContext
         } else if (key == "components" || key == "children") {
             if (isInstance) ctx.Fault("an entry that names a template cannot add " + key + "; put them in the template");
         } else if (key == "template") {
+        } else if (IsSharedTable(key)) {
+            if (ctx.pointer != JsonPointerAppend("", key)) ctx.Fault("\"" + key + "\" belongs at the top of the file, on its root object");
+            else CheckSharedTable(v, ctx);
         } else {
             NameSuggester hint(key);
             for (const char *k : kObjectKeys) hint.Consider(k);

@@ -70,6 +70,9 @@ struct MethodInfo {
 struct TypeDescriptor {
     std::string name;
     std::vector<FieldInfo> fields;
+    /// A record that files may define once by name in a table at their root ("materials") and then
+    /// name instead of spelling out: "steel", or { "base": "steel", "smoothness": 0.6 }. Empty: not shared.
+    std::string sharedTable;
     std::vector<MessageInfo> messages;
     std::vector<MethodInfo> methods;
     /// Scene-fault checks on a loaded instance (a missing reference the type cannot work without, ...).
@@ -83,5 +86,11 @@ struct TypeDescriptor {
     const MessageInfo *FindMessage(std::string_view n) const;
     const MethodInfo *FindMethod(std::string_view n) const;
 };
+
+/// The root tables of shared definitions some record type reads ("materials"), for the file readers.
+void AddSharedTable(const std::string &table);
+bool IsSharedTable(std::string_view table);
+/// Faults a shared table that is not { "name": { ... }, ... } (`value` is the table, the context at it).
+void CheckSharedTable(const nlohmann::json &value, LoadContext &ctx);
 
 }  // namespace arena

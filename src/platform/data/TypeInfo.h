@@ -67,6 +67,13 @@ public:
         return *this;
     }
 
+    /// Lets a file define values of this record once, by name, in the table `table` at its root.
+    TypeInfo &Shared(std::string table) {
+        AddSharedTable(table);
+        m_d.sharedTable = std::move(table);
+        return *this;
+    }
+
     /// A message handler without argument or with one (Finger, std::string, SceneObject*, const Collision&, ...).
     template <class C>
         requires std::is_base_of_v<C, T>

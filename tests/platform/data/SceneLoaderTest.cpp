@@ -27,6 +27,16 @@ struct Inner {
     static void Describe(TypeInfo<Inner> &t) { t.Field("bonus", &Inner::bonus).Field("label", &Inner::label); }
 };
 
+// A record files may define once by name, as materials are.
+struct Paint {
+    Color color;
+    float gloss = 0.3f;
+    bool matte = false;
+    static void Describe(TypeInfo<Paint> &t) {
+        t.Shared("paints").Field("color", &Paint::color).Field("gloss", &Paint::gloss).Field("matte", &Paint::matte);
+    }
+};
+
 class Probe : public Component {
 public:
     float speed = 1.0f;
@@ -46,6 +56,7 @@ public:
     std::vector<int> values;
     Inner inner;
     std::vector<Inner> inners;
+    std::vector<Paint> paints;
     Event<> onFire;
     Event<int> onCount;
 
@@ -78,6 +89,7 @@ public:
             .Field("values", &Probe::values)
             .Field("inner", &Probe::inner)
             .Field("inners", &Probe::inners)
+            .Field("paints", &Probe::paints)
             .Field("onFire", &Probe::onFire)
             .Field("onCount", &Probe::onCount)
             .Method("Fire", &Probe::Fire)
@@ -314,6 +326,68 @@ TEST_F(LoaderTest, SettingAnUnusedFieldIsAWarningNotAFault) {
     ASSERT_EQ(both.size(), 2u) << Joined(both);
     EXPECT_EQ(CountWarnings(both), 1u);
 }
+
+TEST_F(LoaderTest, ASharedDefinitionIsNamedOrBuiltOnInTheSameFile) {
+    Write("templates/items/gun.json", R"({ "name": "Gun",
+      "paints": { "steel": { "color": "#808080", "gloss": 0.7 }, "wood": { "color": [0.5, 0.3, 0.1], "matte": true } },
+      "components": [ { "type": "Probe", "paints": [ "steel", { "base": "steel", "gloss": 0.5 }, "wood", { "color": "#ffffff" } ] } ] })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "paints": { "red": { "color": "#ff0000" } }, "objects": [
+      { "name": "A", "components": [ { "type": "Probe", "paints": [ "red" ] } ] },
+      { "template": "items/gun", "name": "Gun" } ] })", faults)) << Joined(faults);
+    EXPECT_EQ(scene.Find("A")->GetComponent<Probe>()->paints[0].color, Color(1, 0, 0, 1));
+    const std::vector<Paint> &p = scene.Find("Gun")->GetComponent<Probe>()->paints;
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_NEAR(p[0].color.r, 128.0f / 255.0f, 1e-3);
+    EXPECT_FLOAT_EQ(p[0].gloss, 0.7f);
+    EXPECT_NEAR(p[1].color.r, 128.0f / 255.0f, 1e-3) << "a base gives what the entry does not change";
+    EXPECT_FLOAT_EQ(p[1].gloss, 0.5f);
+    EXPECT_TRUE(p[2].matte);
+    EXPECT_FLOAT_EQ(p[2].gloss, 0.3f) << "what the definition leaves out keeps its default";
+    EXPECT_EQ(p[3].color, Color::white);
+}
+
+struct SharedFaultCase {
+    const char *name;
+    const char *paints;    // the file's "paints" table
+    const char *uses;      // the Probe's "paints" list
+    const char *at;        // where the one fault points
+    const char *field;
+    const char *message;
+};
+
+const SharedFaultCase kSharedFaults[] = {
+    {"UnknownNameSuggestsOne", R"({ "steel": { "gloss": 1 } })", R"([ "stel" ])", R"("stel")", "paints[0]", "did you mean steel?"},
+    {"UnknownBase", R"({ "steel": { "gloss": 1 } })", R"([ { "base": "iron", "gloss": 2 } ])", R"("iron")", "paints[0]", "no Paint \"iron\""},
+    // Read three times, reported once, where it is written.
+    {"FaultInADefinitionOnce", R"({ "steel": { "gloss": "shiny" } })", R"([ "steel", "steel", { "base": "steel" } ])",
+     R"("shiny")", "paints.steel.gloss", "expected a number"},
+    {"DefinitionNotAnObject", R"({ "steel": 1 })", R"([])", "1 }", "", "the definition of \"steel\""},
+};
+
+class SharedFaults : public LoaderTest, public ::testing::WithParamInterface<SharedFaultCase> {};
+
+TEST_P(SharedFaults, AreReportedOnceWhereTheyAre) {
+    const SharedFaultCase &c = GetParam();
+    const std::string text = std::string(R"({ "paints": )") + c.paints + R"(, "objects": [
+  { "name": "A", "components": [ { "type": "Probe", "paints": )" + c.uses + R"( } ] } ] })";
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, text, faults));
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    const size_t offset = text.find(c.at);
+    ASSERT_NE(offset, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+    const int column = static_cast<int>(offset - (text.rfind('\n', offset) + 1)) + 1;
+    EXPECT_EQ(faults[0].line, line) << faults[0].ToString();
+    EXPECT_EQ(faults[0].column, column) << faults[0].ToString();
+    EXPECT_EQ(faults[0].field, c.field);
+    EXPECT_NE(faults[0].message.find(c.message), std::string::npos) << faults[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paints, SharedFaults, ::testing::ValuesIn(kSharedFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, CommentsRunToTheEndOfTheLineOutsideTexts) {
     Scene scene;
