@@ -159,7 +159,7 @@ int RunDataCase(const Slot &slot, bool play) {
     for (LoadFaults more : {ClipLibrary::ValidateAll(slot.data), SoundLibrary::ValidateAll(slot.data)})
         faults.insert(faults.end(), more.begin(), more.end());
     if (!AllNameTheirFile(faults)) return kUnnamedFault;
-    if (!faults.empty() || !play) return kSound;
+    if (HasErrors(faults) || !play) return kSound;
 
     // Data that passes the check must also play: load the arena, run a second, dump everything.
     Options o;

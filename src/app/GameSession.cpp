@@ -70,6 +70,7 @@ bool GameSession::Load(const std::string &name) {
     LoadFaults faults;
     SceneLoading::ReportProgress(name, 0.0f);
     if (loader.Load(*m_scene, name, faults)) {
+        for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());  // warnings only
         SceneLoading::ReportProgress(name, 1.0f);
         // Before the first frame, so the controller starts in developer mode (its label, its buttons).
         if (m_options.testMode)
@@ -78,7 +79,7 @@ bool GameSession::Load(const std::string &name) {
     }
     for (const LoadFault &f : faults) std::fprintf(stderr, "%s\n", f.ToString().c_str());
     std::fprintf(stderr, "dummy-arena: the scene \"%s\" has %zu fault(s); nothing was started\n",
-                 name.c_str(), faults.size());
+                 name.c_str(), faults.size() - CountWarnings(faults));
     return false;
 }
 

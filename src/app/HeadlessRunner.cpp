@@ -96,12 +96,16 @@ int RunCheck(const Options &options) {
     for (LoadFaults more : {ClipLibrary::ValidateAll(assets), SoundLibrary::ValidateAll(assets)})
         for (LoadFault &f : more)
             if (seen.insert(f.ToString()).second) faults.push_back(std::move(f));
-    if (faults.empty()) {
-        std::printf("%s: scene data is sound\n", assets.string().c_str());
+    for (const LoadFault &f : faults) std::printf("%s\n", f.ToString().c_str());
+    const size_t warnings = CountWarnings(faults);
+    if (!HasErrors(faults)) {
+        if (warnings == 0) std::printf("%s: scene data is sound\n", assets.string().c_str());
+        else std::printf("%s: scene data is sound, with %zu warning(s)\n", assets.string().c_str(), warnings);
         return 0;
     }
-    for (const LoadFault &f : faults) std::printf("%s\n", f.ToString().c_str());
-    std::printf("%zu fault(s) in %s\n", faults.size(), assets.string().c_str());
+    std::printf("%zu fault(s)", faults.size() - warnings);
+    if (warnings > 0) std::printf(" and %zu warning(s)", warnings);
+    std::printf(" in %s\n", assets.string().c_str());
     return 2;
 }
 

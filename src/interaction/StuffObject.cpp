@@ -41,6 +41,7 @@ void StuffObject::Describe(TypeInfo<StuffObject> &t) {
     t.Field("canDrop", &StuffObject::canDrop)
         .Field("canPlace", &StuffObject::canPlace)
         .Field("canSwipe", &StuffObject::canSwipe)
+        .Unused("the item router makes no swipe throw")
         .Field("canThrow", &StuffObject::canThrow)
         .Field("throwMode", &StuffObject::throwMode)
         .Field("rotationMode", &StuffObject::rotationMode)

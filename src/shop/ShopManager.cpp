@@ -295,8 +295,8 @@ void ShopManager::Describe(TypeInfo<ShopManager> &t) {
                         ctx.Fault(at, named + ": prices cannot be negative");
                     auto [it, fresh] = keys.emplace(entry.itemName, at);
                     if (!fresh && !entry.itemName.empty())
-                        Log::Warning(named + " at " + at + " shares its stored key with " + it->second +
-                                     ": buying one owns both; give each entry its own name");
+                        ctx.Warn(at + ".itemName", named + " shares its stored key with " + it->second +
+                                                       ": buying one owns both; give each entry its own name");
                 }
             };
             check(self.Stuff, "Stuff");

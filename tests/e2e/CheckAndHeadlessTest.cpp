@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -50,6 +51,34 @@ TEST_F(GameBinary, CheckListsEveryFaultOfABrokenCopyAndExitsTwo) {
     EXPECT_NE(r.output.find("unknown component type \"NoSuchThing\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("template \"props/missing\" not found"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("3 fault(s)"), std::string::npos) << r.output;
+}
+
+// A slip the game survives is listed apart from the faults and does not fail the check.
+TEST_F(GameBinary, CheckListsWarningsYetExitsZero) {
+    const fs::path assets = tmp / "data";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "data", assets, fs::copy_options::recursive);
+    const fs::path bat = assets / "templates" / "items" / "melee" / "bat.json";
+    std::string text = Read(bat);
+    const size_t stuff = text.find("\"type\": \"StuffObject\",");
+    ASSERT_NE(stuff, std::string::npos);
+    text.insert(stuff + std::string("\"type\": \"StuffObject\",").size(), " \"canSwipe\": true,");
+    WriteText(bat, text);
+    const std::string batLine = std::to_string(1 + std::count(text.begin(), text.begin() + stuff, '\n'));
+    const fs::path catalogue = assets / "catalogue" / "items.json";
+    text = Read(catalogue);
+    const size_t second = text.find("\"itemName\": \"方块\"");
+    ASSERT_NE(second, std::string::npos);
+    text.replace(second, std::string("\"itemName\": \"方块\"").size(), "\"itemName\": \"拳套\"");
+    WriteText(catalogue, text);
+
+    const auto r = RunGame({"--check", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("data/templates/items/melee/bat.json:" + batLine + ":"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("StuffObject.canSwipe: warning: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Stuff.items[1].itemName: warning: entry \"拳套\" shares its stored key with Stuff.items[0]"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("sound, with 2 warning(s)"), std::string::npos) << r.output;
 }
 
 TEST_F(GameBinary, HeadlessRunWritesTheDump) {

@@ -196,6 +196,7 @@ void ShotRaycast::Describe(TypeInfo<ShotRaycast> &t) {
         .Field("shotParticles", &ShotRaycast::shotParticles)
         .Field("hitParticles", &ShotRaycast::hitParticles)
         .Field("hitSounds", &ShotRaycast::hitSounds)
+        .Unused("no shot plays these sounds")
         .Field("currMag", &ShotRaycast::currMag)
         .Field("fireTimer", &ShotRaycast::fireTimer)
         .Field("audioSource", &ShotRaycast::audioSource)

@@ -1,5 +1,7 @@
 #include "platform/data/ComponentRegistry.h"
 
+#include "platform/data/Suggest.h"
+
 #include <algorithm>
 #include <map>
 
@@ -9,21 +11,6 @@ namespace {
 std::map<std::string, const TypeDescriptor *, std::less<>> &Types() {
     static std::map<std::string, const TypeDescriptor *, std::less<>> types;
     return types;
-}
-
-size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -42,16 +29,11 @@ std::vector<const TypeDescriptor *> ComponentRegistry::All() {
 }
 
 std::string ComponentRegistry::Suggest(std::string_view name) {
-    std::string best;
-    size_t bestDistance = 4;  // further than this is not a typo
-    for (const auto &[candidate, type] : Types()) {
-        const size_t d = EditDistance(name, candidate);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = candidate;
-        }
-    }
-    return best;
+    NameSuggester s(name);
+    for (const auto &[candidate, type] : Types())
+        if (type->create) s.Consider(candidate);
+    s.Consider("Transform");
+    return s.best();
 }
 
 }  // namespace arena

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/Suggest.h"
 #include "platform/data/TypeInfo.h"
 
 #include <cmath>
@@ -12,17 +13,66 @@
 
 namespace arena::detail {
 
-void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
-    if (!value.is_object()) return ctx.Fault("expected an object { ... } for " + type.name);
+namespace {
+
+void LoadOwnFields(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx,
+                   bool allowBase) {
     for (auto it = value.begin(); it != value.end(); ++it) {
+        if (allowBase && it.key() == "base") continue;
         LoadContext::Scope s(ctx, it.key(), true);
         const FieldInfo *f = type.FindField(it.key());
         if (!f) {
-            ctx.Fault("unknown field of " + type.name);
+            ctx.Fault("unknown field " + it.key() + " of " + type.name + type.SuggestField(it.key()));
             continue;
         }
         f->load(self, it.value(), ctx);
     }
+}
+
+// Fills `self` from the definition `name` in the file's shared table of its type.
+void LoadShared(void *self, const TypeDescriptor &type, const std::string &name, LoadContext &ctx) {
+    const std::string &table = type.sharedTable;
+    const nlohmann::json &root = ctx.doc.root();
+    const nlohmann::json *defs = root.is_object() && root.contains(table) && root[table].is_object() ? &root[table] : nullptr;
+    if (!defs || !defs->contains(name)) {
+        NameSuggester hint(name);
+        if (defs)
+            for (auto it = defs->begin(); it != defs->end(); ++it) hint.Consider(it.key());
+        return ctx.Fault("no " + type.name + " \"" + name + "\" in the \"" + table + "\" at the top of this file" + hint.Hint());
+    }
+    const nlohmann::json &def = (*defs)[name];
+    if (!def.is_object()) return;  // the table's own check reports it
+    // The definition's faults point at it, and only its first reader reports them.
+    const std::string defPointer = JsonPointerAppend(JsonPointerAppend("", table), name);
+    LoadContext::Place saved = ctx.Here();
+    ctx.pointer = defPointer;
+    ctx.objectPath.clear();
+    ctx.component.clear();
+    ctx.field = table + "." + name;
+    const bool first = ctx.sharedRead.insert(defPointer).second;
+    const size_t mark = ctx.FaultMark();
+    LoadOwnFields(self, type, def, ctx, false);
+    if (!first) ctx.DropFaultsFrom(mark);
+    ctx.pointer = saved.pointer;
+    ctx.objectPath = saved.objectPath;
+    ctx.component = saved.component;
+    ctx.field = saved.field;
+}
+
+}  // namespace
+
+void LoadFieldsOf(void *self, const TypeDescriptor &type, const nlohmann::json &value, LoadContext &ctx) {
+    const bool shared = !type.sharedTable.empty();
+    if (shared && value.is_string()) return LoadShared(self, type, value.get<std::string>(), ctx);
+    if (!value.is_object())
+        return ctx.Fault("expected an object { ... } for " + type.name +
+                         (shared ? " or the name of one in the file's \"" + type.sharedTable + "\"" : ""));
+    if (shared && value.contains("base")) {
+        LoadContext::Scope s(ctx, "base", false);
+        if (value["base"].is_string()) LoadShared(self, type, value["base"].get<std::string>(), ctx);
+        else ctx.Fault("\"base\" names one of the file's \"" + type.sharedTable + "\" that the others here change");
+    }
+    LoadOwnFields(self, type, value, ctx, shared);
 }
 
 bool ReadFloats(const nlohmann::json &value, LoadContext &ctx, float *out, size_t minCount, size_t maxCount) {
@@ -133,7 +183,7 @@ Component *FindComponentForRef(SceneObject &object, const std::string &component
                                LoadContext &ctx, const LoadContext::Place &place, const std::string &path) {
     if (!componentName.empty()) {
         if (!ComponentRegistry::Find(componentName) && componentName != "Transform") {
-            ctx.FaultAt(place, "unknown component type \"" + componentName + "\"");
+            ctx.FaultAt(place, "unknown component type \"" + componentName + "\"" + DidYouMean(ComponentRegistry::Suggest(componentName)));
             return nullptr;
         }
         Component *c = object.GetComponentByTypeName(componentName);
@@ -200,13 +250,20 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
             } else if (key == "arg") {
                 out.hasArg = true;
                 const nlohmann::json &a = it.value();
-                if (a.is_object() && a.size() == 1 && a.contains("ref") && a["ref"].is_string() &&
+                if (a.is_string() && a.get<std::string>() == "self") {
+                    // The object whose component holds this event: the button passes itself, a task its own object.
+                    out.arg = Ref<SceneObject>(ctx.object);
+                    if (!ctx.object) {
+                        ctx.Fault("\"self\" stands for the object holding the event, and there is none here");
+                        ok = false;
+                    }
+                } else if (a.is_object() && a.size() == 1 && a.contains("ref") && a["ref"].is_string() &&
                     !a["ref"].get<std::string>().empty()) {
                     // An object as the argument (a reaction's own task); resolved with the target below.
                     argRef = a["ref"].get<std::string>();
                     out.arg = Ref<SceneObject>();
                 } else if (!JsonToValue(a, out.arg)) {
-                    ctx.Fault("expected a number (whole ones within 32 bits), text, true/false, [x, y, z] or { \"ref\": \"path/to/object\" }");
+                    ctx.Fault("expected a number (whole ones within 32 bits), text, true/false, [x, y, z], \"self\" or { \"ref\": \"path/to/object\" }");
                     ok = false;
                 }
             } else {
@@ -221,13 +278,14 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
         if (!ok) continue;
         const TypeDescriptor *type = ComponentRegistry::Find(out.component);
         if (!type) {
-            const std::string hint = ComponentRegistry::Suggest(out.component);
-            ctx.Fault("unknown component type \"" + out.component + "\"" + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+            ctx.Fault("unknown component type \"" + out.component + "\"" + DidYouMean(ComponentRegistry::Suggest(out.component)));
             continue;
         }
         const MethodInfo *m = type->FindMethod(out.method);
         if (!m) {
-            ctx.Fault(out.component + " has no method \"" + out.method + "\" that bindings can call");
+            NameSuggester hint(out.method);
+            for (const MethodInfo &known : type->methods) hint.Consider(known.name);
+            ctx.Fault(out.component + " has no method \"" + out.method + "\" that bindings can call" + hint.Hint());
             continue;
         }
         if (out.hasArg && m->paramKinds.size() != 1)
@@ -237,13 +295,13 @@ void LoadBindings(std::vector<EventBinding> &bindings, const nlohmann::json &val
         ctx.Defer(out.targetPath.front() == '/' || (!argRef.empty() && argRef.front() == '/'),
                   [slot, place, argRef](LoadContext &c) {
             SceneObject *target = c.ResolvePath(slot->targetPath);
-            if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"");
+            if (!target) return c.FaultAt(place, "no object at \"" + slot->targetPath + "\"" + c.SuggestPath(slot->targetPath));
             if (!target->GetComponentByTypeName(slot->component))
                 return c.FaultAt(place, "no " + slot->component + " on \"" + slot->targetPath + "\"");
             slot->target = target;
             if (argRef.empty()) return;
             SceneObject *arg = c.ResolvePath(argRef);
-            if (!arg) return c.FaultAt(place, "the argument names no object at \"" + argRef + "\"");
+            if (!arg) return c.FaultAt(place, "the argument names no object at \"" + argRef + "\"" + c.SuggestPath(argRef));
             slot->arg = Ref<SceneObject>(arg);
         });
     }

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/data/EnumEntry.h"
 #include "platform/data/LoadContext.h"
+#include "platform/data/Suggest.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeDescriptor.h"
 #include "platform/math/Color.h"
@@ -124,7 +125,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 const std::string s = j.get<std::string>();
                 for (const EnumEntry &e : EnumEntries(static_cast<E *>(nullptr)))
                     if (s == e.name) return void(v = static_cast<E>(e.value));
-                ctx.Fault("unknown value \"" + s + "\"; expected one of " + Names());
+                NameSuggester hint(s);
+                for (const EnumEntry &e : EnumEntries(static_cast<E *>(nullptr))) hint.Consider(e.name);
+                ctx.Fault("unknown value \"" + s + "\"; expected one of " + Names() + hint.Hint());
                 return;
             }
         }
@@ -256,7 +259,7 @@ struct FieldTraits<Ref<T>> {
         Ref<T> *slot = &v;
         ctx.Defer(!path.empty() && path.front() == '/', [slot, path, componentName, place](LoadContext &c) {
             SceneObject *target = c.ResolvePath(path);
-            if (!target) return c.FaultAt(place, "no object at \"" + path + "\"");
+            if (!target) return c.FaultAt(place, "no object at \"" + path + "\"" + c.SuggestPath(path));
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *slot = target;
             } else {
@@ -290,7 +293,8 @@ struct FieldTraits<Template> {
     static void Dump(const Template &v, nlohmann::json &out) { out = v.name; }
 };
 
-/// A list of bindings `{ "target": "/Managers", "component": "GameManager", "method": "StartGame", "arg": 0 }`.
+/// A list of bindings `{ "target": "/Managers", "component": "GameManager", "method": "StartGame", "arg": 0 }`;
+/// `"arg": "self"` hands over the object that holds the event.
 template <class... Args>
 struct FieldTraits<Event<Args...>> {
     static const char *Kind() { return "event"; }

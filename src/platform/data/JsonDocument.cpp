@@ -77,7 +77,17 @@ public:
     }
 
 private:
-    TextPosition Here() const { return {m_line, static_cast<int>(m_at - m_lineStart) + 1}; }
+    // Columns count characters, as an editor shows them: a fault after Chinese text points where it is.
+    // The count carries on from the last position asked for, so a long line is walked once.
+    TextPosition Here() {
+        if (m_countedAt < m_lineStart || m_countedAt > m_at) {
+            m_countedAt = m_lineStart;
+            m_countedColumn = 1;
+        }
+        for (; m_countedAt < m_at; ++m_countedAt)
+            if ((static_cast<unsigned char>(m_text[m_countedAt]) & 0xC0) != 0x80) ++m_countedColumn;
+        return {m_line, m_countedColumn};
+    }
 
     bool Fail(std::string message) {
         if (m_error.empty()) {
@@ -95,6 +105,9 @@ private:
                 m_lineStart = ++m_at;
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++m_at;
+            } else if (c == '/' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '/') {
+                // A note for whoever edits the file, up to the end of its line.
+                while (m_at < m_text.size() && m_text[m_at] != '\n') ++m_at;
             } else {
                 break;
             }
@@ -324,6 +337,8 @@ private:
     size_t m_at = 0;
     size_t m_lineStart = 0;
     int m_line = 1;
+    size_t m_countedAt = 0;  // Here() has counted the columns up to this byte
+    int m_countedColumn = 1;
     int m_depth = 0;
     std::string m_error;
     TextPosition m_errorAt;

@@ -10,7 +10,7 @@ namespace arena {
 
 struct TextPosition {
     int line = 0;    // 1-based; 0 = unknown
-    int column = 0;  // 1-based, in bytes
+    int column = 0;  // 1-based, in characters (UTF-8 code points)
 };
 
 /// A parsed JSON file that remembers where each value starts, keyed by its JSON pointer
@@ -18,6 +18,7 @@ struct TextPosition {
 class JsonDocument {
 public:
     /// Parses `text`; on a syntax error returns false and sets `error` and `errorAt`.
+    /// Besides JSON, `//` starts a comment that runs to the end of its line (outside strings).
     bool Parse(std::string_view text, std::string &error, TextPosition &errorAt);
 
     const nlohmann::json &root() const { return m_root; }

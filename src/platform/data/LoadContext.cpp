@@ -1,6 +1,7 @@
 #include "platform/data/LoadContext.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/Suggest.h"
 #include "platform/data/TemplateLibrary.h"
 
 namespace arena {
@@ -9,6 +10,11 @@ LoadContext::LoadContext(Scene &s, TemplateLibrary *t, std::string f, const Json
     : scene(s), templates(t), file(std::move(f)), doc(d), m_faults(faults), m_faultsAtStart(faults.size()) {}
 
 void LoadContext::Fault(std::string message) { FaultAt(Here(), std::move(message)); }
+
+void LoadContext::Warn(std::string message) {
+    FaultAt(Here(), std::move(message));
+    m_faults.back().warning = true;
+}
 
 void LoadContext::FaultAt(const Place &place, std::string message) {
     const TextPosition pos = doc.PositionOf(place.pointer);
@@ -83,6 +89,31 @@ SceneObject *LoadContext::ResolvePath(std::string_view path) const {
         if (r->name == first)
             if (SceneObject *hit = Descend(*r, rest)) return hit;
     return nullptr;
+}
+
+namespace {
+
+void ConsiderBelow(const SceneObject &object, const std::string &path, NameSuggester &out) {
+    out.Consider(path);
+    for (Transform *child : object.transform().children())
+        ConsiderBelow(child->gameObject(), path + "/" + child->gameObject().name, out);
+}
+
+}  // namespace
+
+std::string LoadContext::SuggestPath(std::string_view path) const {
+    // Every path that would resolve, in the forms ResolvePath takes; only asked once a reference has failed.
+    NameSuggester s(path);
+    if (!path.empty() && path.front() == '/') {
+        for (Transform *r : scene.roots())
+            if (!r->gameObject().destroyPending()) ConsiderBelow(r->gameObject(), "/" + r->gameObject().name, s);
+    } else if (fileRoots.size() == 1) {
+        for (Transform *child : fileRoots[0]->transform().children())
+            ConsiderBelow(child->gameObject(), child->gameObject().name, s);
+    } else {
+        for (SceneObject *r : fileRoots) ConsiderBelow(*r, r->name, s);
+    }
+    return s.Hint();
 }
 
 Template LoadContext::LoadTemplate(const std::string &name) {

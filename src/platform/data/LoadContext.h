@@ -4,6 +4,7 @@
 #include "platform/data/LoadFault.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +27,23 @@ public:
     std::string objectPath;  // object being filled
     std::string component;   // component type being filled
     std::string field;       // field (with [i] and .sub for nested values)
+    SceneObject *object = nullptr;  // the object being filled; not owned
 
     /// Records a fault at the current value.
     void Fault(std::string message);
+    /// Records a warning at the current value: reported, but the data still loads.
+    void Warn(std::string message);
     /// Records a fault at a captured place (for resolution after loading).
     struct Place {
         std::string pointer, objectPath, component, field;
     };
     Place Here() const { return {pointer, objectPath, component, field}; }
     void FaultAt(const Place &place, std::string message);
-    bool HasFaults() const { return m_faults.size() > m_faultsAtStart; }
+    bool HasFaults() const { return HasErrors(m_faults, m_faultsAtStart); }
+    /// For faults that must be reported once however often their text is read: mark, read, drop.
+    size_t FaultMark() const { return m_faults.size(); }
+    void DropFaultsFrom(size_t mark) { m_faults.resize(mark); }
+    std::set<std::string> sharedRead;  // shared definitions ("/materials/steel") whose faults are reported
 
     /// Descends into a member or element for the duration of a scope.
     class Scope {
@@ -59,6 +67,8 @@ public:
 
     /// Finds an object by a reference path: "A/B" from the file's root(s), "/A/B" from the scene's roots.
     SceneObject *ResolvePath(std::string_view path) const;
+    /// " — did you mean Dummy/Rig?" for a path that resolves to nothing, when one that does is close.
+    std::string SuggestPath(std::string_view path) const;
     std::vector<SceneObject *> fileRoots;
 
     /// The template of that name, loading it on first use; reports a fault and returns an empty one if missing.

@@ -10,7 +10,19 @@ std::string LoadFault::ToString() const {
     if (!field.empty()) member += (member.empty() ? "" : ".") + field;
     if (!member.empty()) where += (where.empty() ? "" : " ") + member;
     if (!where.empty()) s += " " + where;
-    return s + ": " + message;
+    return s + (warning ? ": warning: " : ": ") + message;
+}
+
+bool HasErrors(const LoadFaults &faults, size_t from) {
+    for (size_t i = from; i < faults.size(); ++i)
+        if (!faults[i].warning) return true;
+    return false;
+}
+
+size_t CountWarnings(const LoadFaults &faults) {
+    size_t n = 0;
+    for (const LoadFault &f : faults) n += f.warning ? 1 : 0;
+    return n;
 }
 
 }  // namespace arena

@@ -56,7 +56,8 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() == "objects" || it.key() == "description") continue;
         LoadContext::Scope s(ctx, it.key(), false);
-        ctx.Fault("unknown key \"" + it.key() + "\" in a scene file");
+        if (IsSharedTable(it.key())) CheckSharedTable(it.value(), ctx);
+        else ctx.Fault("unknown key \"" + it.key() + "\" in a scene file");
     }
     {
         LoadContext::Scope s(ctx, "objects", false);
@@ -75,7 +76,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     for (SceneObject *r : ctx.fileRoots) RunChecksBelow(*r, library, faults);
     library.RunChecks(faults);
 
-    if (faults.size() > faultsBefore) return false;
+    if (HasErrors(faults, faultsBefore)) return false;
     if (start == Start::Yes) scene.MakeLive(ctx.fileRoots);
     return true;
 }

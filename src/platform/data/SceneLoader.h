@@ -20,7 +20,8 @@ class TemplateLibrary;
 ///
 /// - References: `{ "ref": "A/B", "component": "Timer" }` from the file's root(s), "/A/B" from the scene's roots.
 /// - Every fault of every file is collected (file, line:column, object, component, field); a scene with
-///   faults is not started: its objects stay dormant and the caller throws the scene away.
+///   faults is not started: its objects stay dormant and the caller throws the scene away. Warnings go
+///   to the same list and do not stop it.
 class SceneLoader {
 public:
     explicit SceneLoader(std::filesystem::path assets);
@@ -28,7 +29,8 @@ public:
     /// Whether a sound scene goes live (its components' hooks run) or only gets checked.
     enum class Start { Yes, No };
 
-    /// Loads the scene named `name` ("arena"); true when it loaded without faults (and is live if asked).
+    /// Loads the scene named `name` ("arena"); true when it loaded without faults, warnings aside (and is
+    /// live if asked).
     bool Load(Scene &scene, const std::string &name, LoadFaults &faults, Start start = Start::Yes);
     /// The same for a scene file by path.
     bool LoadFile(Scene &scene, const std::filesystem::path &file, LoadFaults &faults, Start start = Start::Yes);

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
+#include "platform/data/Suggest.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/data/ValidateContext.h"
 
@@ -19,6 +20,21 @@ std::filesystem::path TemplateLibrary::FileFor(const std::string &name) const {
     for (const auto &part : rel)
         if (part == ".." || part == ".") return {};
     return m_assets / "templates" / (name + ".json");
+}
+
+std::string TemplateLibrary::SuggestName(const std::string &name) {
+    if (!m_listed) {
+        const std::filesystem::path root = m_assets / "templates";
+        for (const std::filesystem::path &file : DataFiles::List(root, ".json")) {
+            std::filesystem::path rel = file.lexically_relative(root);
+            rel.replace_extension();
+            m_names.push_back(rel.generic_string());
+        }
+        m_listed = true;
+    }
+    NameSuggester s(name);
+    for (const std::string &known : m_names) s.Consider(known);
+    return s.Hint();
 }
 
 std::vector<std::string> TemplateLibrary::LoadedNames() const {
@@ -52,7 +68,7 @@ Template TemplateLibrary::Get(const std::string &name, LoadContext *requester) {
     switch (DataFiles::Read(file, text, why)) {
         case DataFiles::Status::Ok: break;
         case DataFiles::Status::Missing:
-            report("template \"" + name + "\" not found (no " + relFile + ")");
+            report("template \"" + name + "\" not found (no " + relFile + ")" + SuggestName(name));
             return entry.tmpl;
         case DataFiles::Status::Unreadable:
             report("template \"" + name + "\" cannot be read: " + relFile + " " + why);
@@ -162,6 +178,8 @@ bool ReadVector(const nlohmann::json &j, LoadContext &ctx, Vector3 &out, const F
     return true;
 }
 
+const char *const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
+
 // Keys an object entry may hold besides its components and children.
 void ReadObjectHeader(const nlohmann::json &value, SceneObject &obj, LoadContext &ctx, bool isInstance) {
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -194,9 +212,15 @@ void ReadObjectHeader(const nlohmann::json &value, SceneObject &obj, LoadContext
         } else if (key == "components" || key == "children") {
             if (isInstance) ctx.Fault("an entry that names a template cannot add " + key + "; put them in the template");
         } else if (key == "template") {
+        } else if (IsSharedTable(key)) {
+            if (ctx.pointer != JsonPointerAppend("", key)) ctx.Fault("\"" + key + "\" belongs at the top of the file, on its root object");
+            else CheckSharedTable(v, ctx);
         } else {
+            NameSuggester hint(key);
+            for (const char *k : kObjectKeys) hint.Consider(k);
             ctx.Fault("unknown key \"" + key +
-                      "\" (an object has name, tag, layer, active, position, rotation, scale, components, children, template)");
+                      "\" (an object has name, tag, layer, active, position, rotation, scale, components, children, template)" +
+                      hint.Hint());
         }
     }
 }
@@ -208,8 +232,7 @@ void ReadComponent(const nlohmann::json &value, SceneObject &obj, LoadContext &c
     const TypeDescriptor *type = ComponentRegistry::Find(typeName);
     if (!type || !type->create) {
         LoadContext::Scope s(ctx, "type", false);
-        std::string hint = ComponentRegistry::Suggest(typeName);
-        ctx.Fault("unknown component type \"" + typeName + "\"" + (hint.empty() ? "" : " (did you mean " + hint + "?)"));
+        ctx.Fault("unknown component type \"" + typeName + "\"" + DidYouMean(ComponentRegistry::Suggest(typeName)));
         return;
     }
     Component &c = obj.AddComponent(*type);
@@ -226,7 +249,7 @@ void ReadComponent(const nlohmann::json &value, SceneObject &obj, LoadContext &c
         }
         const FieldInfo *f = type->FindField(key);
         if (!f) {
-            ctx.Fault("unknown field of " + typeName);
+            ctx.Fault("unknown field " + key + " of " + typeName + type->SuggestField(key, {"enabled"}));
             continue;
         }
         f->load(&c, it.value(), ctx);
@@ -262,6 +285,8 @@ SceneObject *LoadObjectTree(const nlohmann::json &value, Transform *parent, bool
         std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>() : "Object";
         obj = prototype ? &scene.CreatePrototype(name, parent) : &scene.CreateDormant(name, parent);
     }
+    SceneObject *savedObject = ctx.object;
+    ctx.object = obj;
     ctx.objectPath = obj->path();
     ReadObjectHeader(value, *obj, ctx, value.contains("template"));
     ctx.objectPath = obj->path();
@@ -287,10 +312,12 @@ SceneObject *LoadObjectTree(const nlohmann::json &value, Transform *parent, bool
                     LoadContext::Scope e(ctx, i);
                     LoadObjectTree(list[i], &obj->transform(), prototype, ctx, library);
                     ctx.objectPath = obj->path();
+                    ctx.object = obj;
                 }
         }
     }
     ctx.objectPath = savedPath;
+    ctx.object = savedObject;
     return obj;
 }
 

@@ -50,6 +50,9 @@ public:
     void RecordLoadTimeCopy(const SceneObject &original, CopyContext copy);
     void RefreshLoadTimeCopies();
 
+    /// " — did you mean items/pistol?" for a template name with no file, or empty.
+    std::string SuggestName(const std::string &name);
+
     /// The file a template name maps to; empty when the name could leave the templates folder.
     std::filesystem::path FileFor(const std::string &name) const;
 
@@ -67,6 +70,8 @@ private:
     std::unordered_map<const Object *, Origin> m_origins;
     std::vector<std::pair<Ref<SceneObject>, CopyContext>> m_loadTimeCopies;
     LoadFaults m_faults;
+    std::vector<std::string> m_names;  // every template file, listed on the first name that has none
+    bool m_listed = false;
 };
 
 /// Builds one object tree from its JSON description (see SceneLoader.h for the format).

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // "float", "ref", "array of int", ... for messages
     std::optional<FieldRange> range;
+    bool unused = false;  // read for old data's sake; setting it is a warning
     std::function<void(void *self, const nlohmann::json &value, LoadContext &ctx)> load;
     std::function<void(void *self, const void *original, CopyContext &ctx)> copy;
     std::function<void(const void *self, nlohmann::json &out)> dump;
@@ -68,6 +70,9 @@ struct MethodInfo {
 struct TypeDescriptor {
     std::string name;
     std::vector<FieldInfo> fields;
+    /// A record that files may define once by name in a table at their root ("materials") and then
+    /// name instead of spelling out: "steel", or { "base": "steel", "smoothness": 0.6 }. Empty: not shared.
+    std::string sharedTable;
     std::vector<MessageInfo> messages;
     std::vector<MethodInfo> methods;
     /// Scene-fault checks on a loaded instance (a missing reference the type cannot work without, ...).
@@ -76,8 +81,16 @@ struct TypeDescriptor {
     std::function<bool(const Component &)> isInstance;           // dynamic type test
 
     const FieldInfo *FindField(std::string_view n) const;
+    /// " — did you mean magSize?" for a field name that is not one of these (nor of `extra`), or empty.
+    std::string SuggestField(std::string_view n, std::initializer_list<std::string_view> extra = {}) const;
     const MessageInfo *FindMessage(std::string_view n) const;
     const MethodInfo *FindMethod(std::string_view n) const;
 };
+
+/// The root tables of shared definitions some record type reads ("materials"), for the file readers.
+void AddSharedTable(const std::string &table);
+bool IsSharedTable(std::string_view table);
+/// Faults a shared table that is not { "name": { ... }, ... } (`value` is the table, the context at it).
+void CheckSharedTable(const nlohmann::json &value, LoadContext &ctx);
 
 }  // namespace arena

@@ -55,6 +55,25 @@ public:
         return *this;
     }
 
+    /// Marks the field just described as one the game reads for old data's sake but never uses: data
+    /// that sets it still loads, with a warning saying so (`why`: what would have used it).
+    TypeInfo &Unused(std::string why) {
+        FieldInfo &f = m_d.fields.back();
+        f.unused = true;
+        f.load = [load = std::move(f.load), why = std::move(why)](void *self, const nlohmann::json &j, LoadContext &ctx) {
+            load(self, j, ctx);
+            ctx.Warn("nothing in the game reads this field (" + why + "); leave it out");
+        };
+        return *this;
+    }
+
+    /// Lets a file define values of this record once, by name, in the table `table` at its root.
+    TypeInfo &Shared(std::string table) {
+        AddSharedTable(table);
+        m_d.sharedTable = std::move(table);
+        return *this;
+    }
+
     /// A message handler without argument or with one (Finger, std::string, SceneObject*, const Collision&, ...).
     template <class C>
         requires std::is_base_of_v<C, T>

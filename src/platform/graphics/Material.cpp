@@ -6,7 +6,8 @@
 namespace arena {
 
 void Material::Describe(TypeInfo<Material> &t) {
-    t.Field("color", &Material::color)
+    t.Shared("materials")
+        .Field("color", &Material::color)
         .Field("texture", &Material::texture)
         .Field("tiling", &Material::tiling)
         .Field("emission", &Material::emission)

@@ -10,7 +10,9 @@ namespace arena {
 
 /// How a surface looks: a colour (times the texture, if any), light of its own, and how it takes light.
 /// Each renderer holds its own copy, so code may retint one object without touching the others;
-/// the texture itself is shared until someone takes a copy of it.
+/// the texture itself is shared until someone takes a copy of it. A file may name its materials once at
+/// its top, `"materials": { "steel": { ... } }`, and write `"material": "steel"` or
+/// `{ "base": "steel", "smoothness": 0.6 }` where one is used.
 struct Material {
     Color color = Color::white;    // alpha below 1 shows only with `transparent`
     TextureHandle texture;         // null: the colour alone

@@ -131,6 +131,7 @@ const Utf8Case kUtf8[] = {
     {"EncodedSurrogate", "a\xed\xa0\x80z", false},
     {"AboveUnicode", "a\xf4\x90\x80\x80z", false},
     {"CutShort", "a\xe5\xbcz", false},
+    {"StrayAfterChinese", "\xe5\xbc\x80\x80z", false},  // one character, then the bad byte: still column 27
     {"LoneLowSurrogateEscape", "a\\udc00z", false},
 };
 

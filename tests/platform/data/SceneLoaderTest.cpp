@@ -27,6 +27,16 @@ struct Inner {
     static void Describe(TypeInfo<Inner> &t) { t.Field("bonus", &Inner::bonus).Field("label", &Inner::label); }
 };
 
+// A record files may define once by name, as materials are.
+struct Paint {
+    Color color;
+    float gloss = 0.3f;
+    bool matte = false;
+    static void Describe(TypeInfo<Paint> &t) {
+        t.Shared("paints").Field("color", &Paint::color).Field("gloss", &Paint::gloss).Field("matte", &Paint::matte);
+    }
+};
+
 class Probe : public Component {
 public:
     float speed = 1.0f;
@@ -41,9 +51,12 @@ public:
     Ref<Probe> other;
     Ref<Transform> anchor;
     Template spawn;
+    std::vector<Template> spawns;
+    int legacy = 0;  // read for old data, used by nothing
     std::vector<int> values;
     Inner inner;
     std::vector<Inner> inners;
+    std::vector<Paint> paints;
     Event<> onFire;
     Event<int> onCount;
 
@@ -70,9 +83,13 @@ public:
             .Field("other", &Probe::other)
             .Field("anchor", &Probe::anchor)
             .Field("spawn", &Probe::spawn)
+            .Field("spawns", &Probe::spawns)
+            .Field("legacy", &Probe::legacy)
+            .Unused("old data only")
             .Field("values", &Probe::values)
             .Field("inner", &Probe::inner)
             .Field("inners", &Probe::inners)
+            .Field("paints", &Probe::paints)
             .Field("onFire", &Probe::onFire)
             .Field("onCount", &Probe::onCount)
             .Method("Fire", &Probe::Fire)
@@ -80,6 +97,8 @@ public:
             .Method("Aim", &Probe::Aim)
             .Check([](const Probe &p, ValidateContext &ctx) {
                 if (p.count < 0) ctx.Fault("count", "must not be negative");
+                for (size_t i = 0; i < p.spawns.size(); ++i)
+                    if (!p.spawns[i]) ctx.Fault("spawns[" + std::to_string(i) + "]", "names no template");
             });
     }
 };
@@ -218,12 +237,28 @@ const FaultCase kFaults[] = {
     {"BindingToUnknownMethod", R"("onFire": [ { "target": "/Plain", "component": "Probe", "method": "Explode" } ])",
      R"({ "target")", "onFire[0]", "no method \"Explode\""},
     {"CheckOfTheType", R"("count": -3)", R"({ "type": "Probe")", "count", "must not be negative"},
+    // Faults name the fix.
+    {"UnknownFieldSuggestsTheField", R"("cuont": 1)", "1 }", "cuont", "unknown field cuont of Probe \u2014 did you mean count?"},
+    {"FieldSuggestionIgnoresCase", R"("Speed": 1)", "1 }", "Speed", "did you mean speed?"},
+    {"UnknownEnumNameSuggestsTheValue", R"("mode": "fsat")", R"("fsat")", "mode", "did you mean fast?"},
+    {"MissingTemplateSuggestsTheFile", R"("spawn": "fx/sprak")", R"("fx/sprak")", "spawn", "did you mean fx/spark?"},
+    {"ReferenceSuggestsTheObject", R"("target": "Root/Holdr")", R"("Root/Holdr")", "target", "did you mean Root/Holder?"},
+    {"SceneReferenceSuggestsTheObject", R"("target": "/Plian")", R"("/Plian")", "target", "did you mean /Plain?"},
+    {"BindingSuggestsTheMethod", R"("onFire": [ { "target": "/Plain", "component": "Probe", "method": "Fier" } ])",
+     R"({ "target")", "onFire[0]", "did you mean Fire?"},
+    // One slip, one fault: the check does not repeat what the loader said about the same field.
+    {"MistypedTemplateInAListIsOneFault", R"("spawns": [ "fx/sprak" ])", R"("fx/sprak")", "spawns[0]", "not found"},
+    {"EmptyTemplateInAListIsTheChecksFault", R"("spawns": [ null ])", R"({ "type": "Probe")", "spawns[0]", "names no template"},
+    // Columns count characters; comments keep every position.
+    {"ColumnAfterChineseText", R"("label": "拳套拳套", "speed": "x")", R"("x")", "speed", "expected a number"},
+    {"AfterAComment", "// the \"speed\": \"x\" of old // notes\n        \"count\": \"many\"", R"("many")", "count", "whole number"},
 };
 
 class LoaderFaults : public LoaderTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(LoaderFaults, NameFileLineObjectComponentAndField) {
     const FaultCase &c = GetParam();
+    Write("templates/fx/spark.json", R"({ "name": "Spark" })");
     const std::string text = std::string(R"({ "objects": [
   { "name": "Plain" },
   { "name": "Root", "children": [
@@ -238,7 +273,10 @@ TEST_P(LoaderFaults, NameFileLineObjectComponentAndField) {
     const size_t offset = text.find(c.at);
     ASSERT_NE(offset, std::string::npos);
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-    const int column = static_cast<int>(offset - (text.rfind('\n', offset) + 1)) + 1;
+    // In characters as an editor counts them: UTF-8 continuation bytes take no column.
+    const size_t lineStart = text.rfind('\n', offset) + 1;
+    const int column = 1 + static_cast<int>(std::count_if(text.begin() + lineStart, text.begin() + offset,
+                                                          [](char ch) { return (ch & 0xC0) != 0x80; }));
 
     EXPECT_EQ(f.file, "data/scene/test.json");
     EXPECT_EQ(f.line, line) << f.ToString();
@@ -261,6 +299,113 @@ TEST_F(LoaderTest, ReportsEveryFaultOfAFileNotOnlyTheFirst) {
       { "name": "B", "layer": 99, "colour": 1 } ] })", faults));
     ASSERT_EQ(faults.size(), 5u) << Joined(faults);
     EXPECT_NE(Joined(faults).find("did you mean Probe?"), std::string::npos) << Joined(faults);
+}
+
+// A field kept for old data loads, and says it does nothing; the scene still starts.
+TEST_F(LoaderTest, SettingAnUnusedFieldIsAWarningNotAFault) {
+    Scene scene;
+    LoadFaults faults;
+    const std::string text = R"({ "objects": [
+      { "name": "A", "components": [ { "type": "Probe", "legacy": 3 } ] } ] })";
+    ASSERT_TRUE(Load(scene, text, faults)) << Joined(faults);
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_TRUE(faults[0].warning);
+    EXPECT_EQ(faults[0].field, "legacy");
+    EXPECT_EQ(faults[0].line, 2);
+    EXPECT_NE(faults[0].ToString().find("Probe.legacy: warning: nothing in the game reads this field (old data only)"),
+              std::string::npos)
+        << faults[0].ToString();
+    EXPECT_FALSE(HasErrors(faults));
+    ASSERT_NE(scene.Find("A"), nullptr) << "warnings do not keep a scene from starting";
+    EXPECT_EQ(scene.Find("A")->GetComponent<Probe>()->legacy, 3);
+
+    // Next to a real fault, the warning is still listed and the fault still stops the scene.
+    Scene broken;
+    LoadFaults both;
+    EXPECT_FALSE(Load(broken, R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "legacy": 3, "speed": "x" } ] } ] })", both));
+    ASSERT_EQ(both.size(), 2u) << Joined(both);
+    EXPECT_EQ(CountWarnings(both), 1u);
+}
+
+TEST_F(LoaderTest, ASharedDefinitionIsNamedOrBuiltOnInTheSameFile) {
+    Write("templates/items/gun.json", R"({ "name": "Gun",
+      "paints": { "steel": { "color": "#808080", "gloss": 0.7 }, "wood": { "color": [0.5, 0.3, 0.1], "matte": true } },
+      "components": [ { "type": "Probe", "paints": [ "steel", { "base": "steel", "gloss": 0.5 }, "wood", { "color": "#ffffff" } ] } ] })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "paints": { "red": { "color": "#ff0000" } }, "objects": [
+      { "name": "A", "components": [ { "type": "Probe", "paints": [ "red" ] } ] },
+      { "template": "items/gun", "name": "Gun" } ] })", faults)) << Joined(faults);
+    EXPECT_EQ(scene.Find("A")->GetComponent<Probe>()->paints[0].color, Color(1, 0, 0, 1));
+    const std::vector<Paint> &p = scene.Find("Gun")->GetComponent<Probe>()->paints;
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_NEAR(p[0].color.r, 128.0f / 255.0f, 1e-3);
+    EXPECT_FLOAT_EQ(p[0].gloss, 0.7f);
+    EXPECT_NEAR(p[1].color.r, 128.0f / 255.0f, 1e-3) << "a base gives what the entry does not change";
+    EXPECT_FLOAT_EQ(p[1].gloss, 0.5f);
+    EXPECT_TRUE(p[2].matte);
+    EXPECT_FLOAT_EQ(p[2].gloss, 0.3f) << "what the definition leaves out keeps its default";
+    EXPECT_EQ(p[3].color, Color::white);
+}
+
+struct SharedFaultCase {
+    const char *name;
+    const char *paints;    // the file's "paints" table
+    const char *uses;      // the Probe's "paints" list
+    const char *at;        // where the one fault points
+    const char *field;
+    const char *message;
+};
+
+const SharedFaultCase kSharedFaults[] = {
+    {"UnknownNameSuggestsOne", R"({ "steel": { "gloss": 1 } })", R"([ "stel" ])", R"("stel")", "paints[0]", "did you mean steel?"},
+    {"UnknownBase", R"({ "steel": { "gloss": 1 } })", R"([ { "base": "iron", "gloss": 2 } ])", R"("iron")", "paints[0]", "no Paint \"iron\""},
+    // Read three times, reported once, where it is written.
+    {"FaultInADefinitionOnce", R"({ "steel": { "gloss": "shiny" } })", R"([ "steel", "steel", { "base": "steel" } ])",
+     R"("shiny")", "paints.steel.gloss", "expected a number"},
+    {"DefinitionNotAnObject", R"({ "steel": 1 })", R"([])", "1 }", "", "the definition of \"steel\""},
+};
+
+class SharedFaults : public LoaderTest, public ::testing::WithParamInterface<SharedFaultCase> {};
+
+TEST_P(SharedFaults, AreReportedOnceWhereTheyAre) {
+    const SharedFaultCase &c = GetParam();
+    const std::string text = std::string(R"({ "paints": )") + c.paints + R"(, "objects": [
+  { "name": "A", "components": [ { "type": "Probe", "paints": )" + c.uses + R"( } ] } ] })";
+    Scene scene;
+    LoadFaults faults;
+    EXPECT_FALSE(Load(scene, text, faults));
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    const size_t offset = text.find(c.at);
+    ASSERT_NE(offset, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+    const int column = static_cast<int>(offset - (text.rfind('\n', offset) + 1)) + 1;
+    EXPECT_EQ(faults[0].line, line) << faults[0].ToString();
+    EXPECT_EQ(faults[0].column, column) << faults[0].ToString();
+    EXPECT_EQ(faults[0].field, c.field);
+    EXPECT_NE(faults[0].message.find(c.message), std::string::npos) << faults[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paints, SharedFaults, ::testing::ValuesIn(kSharedFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, CommentsRunToTheEndOfTheLineOutsideTexts) {
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"(// the test scene
+{ "objects": [ // one object
+  { "name": "A", "components": [ { "type": "Probe", "label": "http://a//b", "count": 2 } ] } // done
+] }
+// trailing note, no newline after it)", faults)) << Joined(faults);
+    const Probe &p = *scene.Find("A")->GetComponent<Probe>();
+    EXPECT_EQ(p.label, "http://a//b");
+    EXPECT_EQ(p.count, 2);
+
+    LoadFaults single;
+    Scene other;
+    EXPECT_FALSE(Load(other, "{ \"objects\": [ / ] }", single)) << "one slash is no comment";
+    ASSERT_EQ(single.size(), 1u) << Joined(single);
+    EXPECT_EQ(single[0].column, 16);
 }
 
 TEST_F(LoaderTest, SyntaxErrorPointsAtItsLineAndColumn) {
@@ -332,6 +477,30 @@ namespace arena {
 namespace {
 
 // A binding may hand an object to the method it calls, and a template's copy hands its own object.
+// "self" is the object holding the event, in a scene and in each copy of a template.
+TEST_F(LoaderTest, ABindingArgumentSelfIsTheObjectHoldingTheEvent) {
+    Write("templates/fx/button.json", R"({ "name": "Button", "children": [ { "name": "Face", "components": [
+      { "type": "Probe", "onFire": [ { "target": "/Panel", "component": "Probe", "method": "Aim", "arg": "self" } ] } ] } ] })");
+    Scene scene;
+    LoadFaults faults;
+    ASSERT_TRUE(Load(scene, R"({ "objects": [
+      { "name": "Panel", "components": [ { "type": "Probe", "spawn": "fx/button" } ] },
+      { "name": "Letter", "components": [ { "type": "Probe",
+          "onFire": [ { "target": "/Panel", "component": "Probe", "method": "Aim", "arg": "self" } ] } ] },
+      { "template": "fx/button", "name": "Placed" } ] })", faults))
+        << Joined(faults);
+    Probe *panel = scene.Find("Panel")->GetComponent<Probe>();
+    scene.Find("Letter")->GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_EQ(panel->aimed, scene.Find("Letter"));
+    scene.Find("Placed/Face")->GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_EQ(panel->aimed, scene.Find("Placed/Face"));
+
+    SceneObject &copy = scene.Instantiate(panel->spawn, Vector3::zero, Quaternion::identity);
+    SceneObject &face = copy.transform().Find("Face")->gameObject();
+    face.GetComponent<Probe>()->onFire.Invoke();
+    EXPECT_EQ(panel->aimed, &face) << "a copy hands its own object, not the template's";
+}
+
 TEST_F(LoaderTest, ABindingArgumentCanNameAnObject) {
     Write("templates/fx/aimer.json", R"({ "name": "Aimer", "components": [
       { "type": "Probe", "onFire": [ { "target": "Aimer", "component": "Probe", "method": "Aim", "arg": { "ref": "Aimer/Sight" } } ] } ],
