@@ -213,7 +213,7 @@ TEST(CharacterReaction, OnlyAHardHitOrAFastItemStopsAnAttack) {
         {"an item at exactly the threshold", [](ReactionArena &r) { Collide(r, AnItem(r), r.reaction().collisionThresold); }, false},
         {"an item just over the threshold", [](ReactionArena &r) { Collide(r, AnItem(r), r.reaction().collisionThresold + 0.01f); }, true},
         {"a fast body that is no item",
-         [](ReactionArena &r) { Collide(r, r.a.scene().Find("Props/CrateA")->GetComponent<RigidBody>(), 40.0f); }, false},
+         [](ReactionArena &r) { Collide(r, &r.a.At<RigidBody>("Props/CrateA"), 40.0f); }, false},
         {"a fast static collider", [](ReactionArena &r) { Collide(r, nullptr, 40.0f); }, false},
     };
     for (const HitCase &c : cases) {

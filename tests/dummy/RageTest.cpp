@@ -48,7 +48,7 @@ int CopiesOfAny(ReactionArena &r, const std::vector<Template> &list) {
     return n;
 }
 
-Timer &EpisodeTimer(ReactionArena &r) { return *r.a.scene().Find("/Dummy/RageEpisode")->GetComponent<Timer>(); }
+Timer &EpisodeTimer(ReactionArena &r) { return r.a.At<Timer>("/Dummy/RageEpisode"); }
 
 TEST(RageBehaviour, ItsTimerStartsARageThatHidesTheGuiFreezesThrowsAndLetsGo) {
     ReactionArena r(3);

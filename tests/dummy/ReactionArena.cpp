@@ -24,14 +24,6 @@ namespace arena {
 
 namespace {
 
-template <class T>
-T &On(Scene &scene, const std::string &path) {
-    SceneObject *o = scene.Find(path);
-    T *c = o ? o->GetComponent<T>() : nullptr;
-    if (!c) throw std::runtime_error("no " + DemangledTypeName(typeid(T)) + " on " + path);
-    return *c;
-}
-
 void CollectCopies(Transform &t, const std::string &name, std::vector<SceneObject *> &out) {
     SceneObject &o = t.gameObject();
     if (o.name == name && o.activeInHierarchy() && !o.destroyPending()) out.push_back(&o);
@@ -44,29 +36,27 @@ ReactionArena::ReactionArena(int stage, std::uint32_t seed) : a(seed) {
     if (!a.started()) return;
     a.game().StartGame(stage);
     a.RunFrames(1);
-    On<Timer>(a.scene(), "/Dummy/Reactions").PauseTimer();
-    On<Timer>(a.scene(), "/Dummy/RageEpisode").PauseTimer();
+    a.At<Timer>("/Dummy/Reactions").PauseTimer();
+    a.At<Timer>("/Dummy/RageEpisode").PauseTimer();
     actions().OnTaskListFinish.AddListener([this] {
         ++m_finished;
         ActionManager &m = actions();
         m_lastCompleted = m.task_idx >= static_cast<int>(m.taskList.size());
         // After the end's own bindings, which restart the stage's pacing.
-        if (m_hold) On<Timer>(a.scene(), "/Dummy/Reactions").PauseTimer();
+        if (m_hold) a.At<Timer>("/Dummy/Reactions").PauseTimer();
     });
 }
 
-CharacterReaction &ReactionArena::reaction() { return On<CharacterReaction>(a.scene(), "/Dummy"); }
-RageBehaviour &ReactionArena::rage() { return On<RageBehaviour>(a.scene(), "/Dummy/RageEpisode"); }
-ActionManager &ReactionArena::actions() { return On<ActionManager>(a.scene(), "/Dummy/Reactions"); }
+CharacterReaction &ReactionArena::reaction() { return a.At<CharacterReaction>("/Dummy"); }
+RageBehaviour &ReactionArena::rage() { return a.At<RageBehaviour>("/Dummy/RageEpisode"); }
+ActionManager &ReactionArena::actions() { return a.At<ActionManager>("/Dummy/Reactions"); }
 Animator &ReactionArena::animator() { return *a.dummy().animator; }
 Puppet &ReactionArena::puppet() { return *a.dummy().puppetController(); }
 Transform &ReactionArena::model() { return *a.dummy().CharacterModel; }
 Transform &ReactionArena::camera() { return Camera::main(a.scene())->transform(); }
 
 SceneObject &ReactionArena::TaskObject(const std::string &name) {
-    SceneObject *o = a.scene().Find("/Dummy/Reactions/" + name);
-    if (!o) throw std::runtime_error("no task " + name);
-    return *o;
+    return a.Object("/Dummy/Reactions/" + name);
 }
 
 void ReactionArena::StartList(std::initializer_list<const char *> names) {

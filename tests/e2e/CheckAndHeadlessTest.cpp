@@ -1,6 +1,7 @@
 // The executable as a person or CI runs it: --check on the real data, on a broken copy, and a
 // headless run that writes its dump and recovers stored progress from the backup.
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <sstream>
 #include <fstream>
-#include <random>
 
 namespace arena {
 namespace {
@@ -21,9 +21,8 @@ using test::RunGame;
 
 class GameBinary : public ::testing::Test {
 protected:
-    fs::path tmp = fs::temp_directory_path() / ("arena-e2e-" + std::to_string(std::random_device{}()));
-    void SetUp() override { fs::create_directories(tmp); }
-    void TearDown() override { fs::remove_all(tmp); }
+    const TempDir scratch{"e2e"};
+    const fs::path tmp = scratch.path();
 
     static std::string Read(const fs::path &p) {
         std::ifstream in(p, std::ios::binary);

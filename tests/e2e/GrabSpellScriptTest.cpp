@@ -1,5 +1,6 @@
 // Grab and spells through the executable, as a player works them: the dummy dragged up by a finger in
 // grab mode and dropped, and a spell cast by tapping its letters in the order its label shows.
+#include "support/DataFiles.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -9,31 +10,25 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace arena {
 namespace {
 
 namespace fs = std::filesystem;
+using test::E2eScript;
+using test::ReadJson;
 using test::RunGame;
-
-nlohmann::json ReadJson(const fs::path &p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-fs::path Script(const char *name) { return fs::path(ARENA_SOURCE_DIR) / "tests/e2e/scripts" / name; }
 
 TEST(GrabSpellScript, AGrabbedDummyDraggedUpAndDroppedLosesHealth) {
     const TempDir scratch("grab");
     const fs::path tmp = scratch.path();
-    const auto run = RunGame({"--headless", "--seconds", "5.6", "--script", Script("grab_throw.json").string(),
+    const auto run = RunGame({"--headless", "--seconds", "5.6", "--script", E2eScript("grab_throw.json").string(),
                               "--data-dir", (tmp / "data").string(), "--dump-state", (tmp / "end.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json end = ReadJson(tmp / "end.json");
     EXPECT_EQ(end["mode"], "grab");
-    EXPECT_LT(end["dummyHealth"].get<float>(), 30.0f);
+    EXPECT_LT(end["dummyHealth"].get<double>(), test::Figure(test::StageData(0), "dummy_health"));
     EXPECT_LT(end["magic"].get<float>(), 0.5f) << "five seconds of grab mode drain it";
 }
 
@@ -42,7 +37,7 @@ TEST(GrabSpellScript, AGrabbedDummyDraggedUpAndDroppedLosesHealth) {
 TEST(GrabSpellScript, TappingTheLettersInTheLabelsOrderCastsTheSpell) {
     const TempDir scratch("spell");
     const fs::path tmp = scratch.path();
-    const nlohmann::json full = ReadJson(Script("spell_cast.json"));
+    const nlohmann::json full = ReadJson(E2eScript("spell_cast.json"));
     ASSERT_TRUE(full.is_object());
     constexpr double kPanelOpen = 2.8;  // s: the panel is up
     nlohmann::json opening = {{"steps", nlohmann::json::array()}};

@@ -1,6 +1,8 @@
 // Stage 1 won the way a player wins it, through the executable: Play, the block from the item bar, taps on
 // the dummy until it gives up; the coins it paid are still there when the game is launched again.
+#include "support/DataFiles.h"
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,39 +10,25 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace arena {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadJson;
 using test::RunGame;
 
-nlohmann::json ReadJson(const fs::path &p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-const nlohmann::json *Component(const nlohmann::json &object, const char *type) {
-    for (const auto &c : object["components"])
-        if (c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
 TEST(ItemsScript, BlocksFromTheItemBarWinStageOneAndTheCoinsOutliveTheRun) {
-    const fs::path source(ARENA_SOURCE_DIR);
     // What the stage and the block are worth, as the data says.
-    const nlohmann::json stage = ReadJson(source / "data/stages.json")[0];
-    const nlohmann::json block = ReadJson(source / "data/templates/items/block.json");
-    const nlohmann::json *settings = Component(block, "StuffObject");
-    ASSERT_NE(settings, nullptr);
-    const int hitsToWin = static_cast<int>(std::ceil(stage["dummy_health"].get<float>() / (*settings)["damage"].get<float>()));
-    const int leastCoins = hitsToWin * (*settings)["gain_coins"].get<int>() + stage["bonus_coins"].get<int>();
+    const nlohmann::json stage = test::StageData(0);
+    const nlohmann::json block = test::TemplateComponent("items/block", "StuffObject");
+    const int hitsToWin = static_cast<int>(std::ceil(test::Figure(stage, "dummy_health") / test::Figure(block, "damage")));
+    const int leastCoins = hitsToWin * static_cast<int>(test::Figure(block, "gain_coins")) +
+                           static_cast<int>(test::Figure(stage, "bonus_coins"));
 
-    const fs::path tmp = fs::temp_directory_path() / ("arena-items-" + std::to_string(std::random_device{}()));
-    fs::create_directories(tmp);
-    const fs::path script = source / "tests/e2e/scripts/win_with_block.json";
+    const TempDir scratch("items");
+    const fs::path tmp = scratch.path();
+    const fs::path script = test::E2eScript("win_with_block.json");
     const auto first = RunGame({"--headless", "--script", script.string(), "--data-dir", (tmp / "data").string(),
                                 "--dump-state", (tmp / "first.json").string()});
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -56,7 +44,6 @@ TEST(ItemsScript, BlocksFromTheItemBarWinStageOneAndTheCoinsOutliveTheRun) {
     const nlohmann::json again = ReadJson(tmp / "second.json");
     EXPECT_EQ(again["state"], "menu");
     EXPECT_EQ(again["coins"], end["coins"]);
-    fs::remove_all(tmp);
 }
 
 }  // namespace

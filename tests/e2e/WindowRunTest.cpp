@@ -3,6 +3,7 @@
 // Xvfb); skipped without one.
 #include "render/Window.h"
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
@@ -12,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <sstream>
 
 namespace arena {
@@ -31,11 +32,7 @@ protected:
     void SetUp() override {
         const char *display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to open the window)";
-        dir = fs::temp_directory_path() / ("arena-window-run-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
+        dir = scratch.emplace("window-run").path();
     }
 
     /// Opens the window, lets it start, closes it; the output checked to be the one sound line and no noise.
@@ -59,6 +56,7 @@ protected:
     }
     void Store(const std::string &text) const { std::ofstream(dir / "window.json") << text; }
 
+    std::optional<TempDir> scratch;  // made only when there is a display to run on
     fs::path dir;
 };
 

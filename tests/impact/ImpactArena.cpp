@@ -7,7 +7,6 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/graphics/GraphicsComponents.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -15,12 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <unistd.h>
-
 namespace arena {
-
-namespace fs = std::filesystem;
 
 void ImpactArena::RegisterComponents() {
     // The dummy's template carries game pieces too (its animation relay, the grab collider, spell sparkles).
@@ -29,12 +23,9 @@ void ImpactArena::RegisterComponents() {
 
 ImpactArena::ImpactArena(Dummy dummy, std::uint32_t seed) : m_test(seed) {
     RegisterComponents();
-    Mixer::SetCurrent(&m_mixer);
-    static std::atomic<int> serial{0};
-    m_folder = fs::temp_directory_path() /
-               ("arena-impact-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)));
-    fs::remove_all(m_folder);
-    m_settings = std::make_unique<StoredSettings>(m_folder);
+    m_test.UseNullMixer();
+    // A folder the store makes itself, as on a first launch.
+    m_settings = std::make_unique<StoredSettings>(m_folder / "settings");
     StoredSettings::SetCurrent(m_settings.get());
 
     if (dummy == Dummy::Puppet) {
@@ -43,14 +34,9 @@ ImpactArena::ImpactArena(Dummy dummy, std::uint32_t seed) : m_test(seed) {
         BuildStandIn();
     }
 
-    SceneObject &speaker = m_test.Create("AudioSource");
-    speaker.tag = "AudioSource";
-    m_shared = &speaker.AddComponent<AudioSource>();
-    m_shared->playOnAwake = false;
-
-    SceneObject &managers = m_test.Create("Managers");
-    m_game = &managers.AddComponent<GameManager>();
-    m_coinsLabel = &m_test.CreateWith<Text>("CoinsLabel", &managers);
+    m_shared = &m_test.SharedAudioSource();
+    m_game = &m_test.Managers();
+    m_coinsLabel = &m_test.CreateWith<Text>("CoinsLabel", &m_game->gameObject());
     m_game->guiCoins = m_coinsLabel;
 
     Steps(1);  // everything starts
@@ -60,18 +46,10 @@ ImpactArena::ImpactArena(Dummy dummy, std::uint32_t seed) : m_test(seed) {
     EXPECT_TRUE(m_ready) << "another game controller or dummy is still registered";
 }
 
-ImpactArena::~ImpactArena() {
-    Mixer::SetCurrent(nullptr);
-    StoredSettings::SetCurrent(nullptr);
-    std::error_code ignored;
-    fs::remove_all(m_folder, ignored);
-}
+ImpactArena::~ImpactArena() { StoredSettings::SetCurrent(nullptr); }
 
 void ImpactArena::BuildStandIn() {
-    SceneObject &eye = m_test.Create("Main Camera");
-    eye.tag = "MainCamera";
-    eye.transform().SetPosition({0.0f, 1.0f, -5.0f});
-    m_camera = &eye.AddComponent<Camera>();
+    m_camera = &m_test.MainCamera({0.0f, 1.0f, -5.0f});
 
     SceneObject &root = m_test.Create("Dummy");
     m_character = &root.AddComponent<Character>();
@@ -85,11 +63,7 @@ void ImpactArena::BuildStandIn() {
 }
 
 bool ImpactArena::LoadPuppet() {
-    LoadFaults faults;
-    SceneLoader loader(fs::path(ARENA_SOURCE_DIR) / "data");
-    const bool ok = loader.Load(scene(), "puppet-demo", faults);
-    for (const LoadFault &f : faults) ADD_FAILURE() << f.ToString();
-    if (!ok) return false;
+    if (!m_test.LoadShipped("puppet-demo")) return false;
     m_puppet = scene().FindObjectOfType<Puppet>();
     m_behaviour = scene().FindObjectOfType<PuppetBehaviour>();
     m_camera = Camera::main(scene());
@@ -105,18 +79,9 @@ bool ImpactArena::LoadPuppet() {
     return m_model != nullptr;
 }
 
-void ImpactArena::Steps(int steps) {
-    for (int i = 0; i < steps; ++i) scene().Tick(kStep);
-}
-
 SceneObject &ImpactArena::StaticBox(const std::string &name, int layer, const Vector3 &position, const Vector3 &size,
                                     bool partOfDummy) {
-    SceneObject *parent = partOfDummy ? &m_character->gameObject() : nullptr;
-    SceneObject &box = m_test.Create(name, parent);
-    box.layer = layer;
-    box.transform().SetPosition(position);
-    box.AddComponent<BoxCollider>().size = size;
-    return box;
+    return m_test.StaticBox(name, position, size, layer, partOfDummy ? &m_character->gameObject() : nullptr);
 }
 
 Template ImpactArena::Effect(const std::string &name) {
@@ -143,7 +108,7 @@ AudioClipHandle ImpactArena::Clip(float seconds, const std::string &name) {
 }
 
 bool ImpactArena::Sounding(const AudioClipHandle &clip) const {
-    for (const NullMixer::VoiceInfo &v : m_mixer.Voices())
+    for (const NullMixer::VoiceInfo &v : m_test.mixer().Voices())
         if (v.clip == clip.get()) return true;
     return false;
 }

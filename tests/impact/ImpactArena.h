@@ -12,6 +12,7 @@
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 #include "support/TestScene.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class ImpactArena {
 public:
     enum class Dummy { StandIn, Puppet };
 
-    static constexpr float kStep = 0.02f;  // a frame of exactly one physics step
+    static constexpr float kStep = TestScene::kStep;
 
     explicit ImpactArena(Dummy dummy = Dummy::StandIn, std::uint32_t seed = 1);
     ~ImpactArena();
@@ -42,7 +43,7 @@ public:
     bool ready() const { return m_ready; }
 
     /// Frames of one physics step each.
-    void Steps(int steps);
+    void Steps(int steps) { m_test.Steps(steps); }
 
     GameManager &game() { return *m_game; }
     Character &character() { return *m_character; }
@@ -53,7 +54,7 @@ public:
     RigidBody &model() { return *m_model; }
     Puppet *puppet() { return m_puppet; }
     PuppetBehaviour *behaviour() { return m_behaviour; }
-    NullMixer &mixer() { return m_mixer; }
+    NullMixer &mixer() { return m_test.mixer(); }
 
     /// A static box of `size` on `layer` at `position`: a part of the stand-in dummy (under its root) or a
     /// loose object.
@@ -76,8 +77,7 @@ private:
     void BuildStandIn();
     bool LoadPuppet();
 
-    NullMixer m_mixer;
-    std::filesystem::path m_folder;
+    TempDir m_folder{"impact"};
     std::unique_ptr<StoredSettings> m_settings;
     TestScene m_test;
     GameManager *m_game = nullptr;

@@ -64,7 +64,7 @@ protected:
     Toggle &GrabToggle() { return *UiTree::FindByPath(a.scene(), kGrabToggle)->GetComponent<Toggle>(); }
 
     RigidBody &Part(const std::string &name) {
-        return *a.scene().Find("Dummy/Rig/Puppet/" + name)->GetComponent<RigidBody>();
+        return a.At<RigidBody>("Dummy/Rig/Puppet/" + name);
     }
     /// Where the body part's middle shows on screen now.
     Vector2 OnScreen(RigidBody &part) {
@@ -429,7 +429,7 @@ TEST_P(Impact, CostsTheSensorsDamageOnlyAboveItsThreshold) {
     ClickGrab();
     GrabDummyCollider &sensor = *Sensors().front();
     ASSERT_EQ(sensor.collisionThresold, 2.0f);  // the dummy's own data
-    Collider &ground = *a.scene().Find("Ground")->GetComponent<Collider>();
+    Collider &ground = a.At<Collider>("Ground");
     RigidBody &leg = Part("LegLowL");
     const ContactPoint contact{{0.3f, 0.0f, 0.2f}, Vector3::up};
     Collision hit;

@@ -78,15 +78,8 @@ protected:
         ItemProbe::Log().clear();
         TouchGestures::Of(scene());
 
-        SceneObject &cam = world.Create("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetPosition(kCamera);
-        camera = &cam.AddComponent<Camera>();
-
-        ground = &world.Create("Ground");
-        ground->layer = 11;
-        ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<BoxCollider>().size = {60.0f, 1.0f, 60.0f};
+        camera = &world.MainCamera(kCamera);
+        ground = &world.Ground(60.0f, 11);
 
         dummy = &world.Create("Dummy");
         dummy->transform().SetPosition({0.0f, 1.0f, 5.0f});
@@ -102,8 +95,7 @@ protected:
         ring->SetEnabled(false);
         groundCircle = &circle.transform();
 
-        SceneObject &managers = world.Create("Managers");
-        game = &managers.AddComponent<GameManager>();
+        game = &world.Managers();
         game->state = GameState::play;
         game->stages.resize(1);
         modeGroup = &world.Create("Modes").AddComponent<ToggleGroup>();

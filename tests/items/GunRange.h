@@ -25,17 +25,10 @@ public:
 
     void SetUp() override {
         ItemArena::SetUp();
-        Mixer::SetCurrent(&mixer);
+        world.UseNullMixer();
         hud = &world.Create("StuffHUD");
         hud->AddComponent<RectTransform>();
-        SceneObject &speaker = world.Create("AudioSource");
-        speaker.tag = "AudioSource";
-        shared = &speaker.AddComponent<AudioSource>();
-        shared->playOnAwake = false;
-    }
-    void TearDown() override {
-        ItemArena::TearDown();
-        Mixer::SetCurrent(nullptr);
+        shared = &world.SharedAudioSource();
     }
 
     // Public: scene builders in case tables call them.
@@ -53,10 +46,7 @@ public:
     }
     /// A wall without a body on layer 0.
     SceneObject &Wall(const Vector3 &at) {
-        SceneObject &o = world.Create("Wall");
-        o.transform().SetPosition(at);
-        o.AddComponent<BoxCollider>().size = {4.0f, 4.0f, 0.2f};
-        return o;
+        return world.StaticBox("Wall", at, {4.0f, 4.0f, 0.2f});
     }
 
     /// A magazine display: a rect with a bar below it.
@@ -117,7 +107,7 @@ public:
         return out;
     }
 
-    NullMixer mixer;
+    NullMixer &mixer = world.mixer();
     SceneObject *hud = nullptr;
     AudioSource *shared = nullptr;
 };

@@ -250,7 +250,7 @@ TEST_F(SpellArena, ACastHoldsRegenerationAndTheDummyUntilItsAnimationEnds) {
     // The last letter comes while the dummy performs a reaction: the cast stops it, and the stopped
     // reaction's end must not set the timer going again.
     ActionManager &reactions = *dummy.actionManager;
-    reactions.taskList = {a.scene().Find("Dummy/Reactions/Taunt")->GetComponent<ActionTask>()};
+    reactions.taskList = {&a.At<ActionTask>("Dummy/Reactions/Taunt")};
     reactions.StartTaskSequence();
     a.RunFrames(2);
     ASSERT_TRUE(reactions.inExecution);

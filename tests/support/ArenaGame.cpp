@@ -9,17 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <unistd.h>
 
 namespace arena {
 
 ArenaGame::ArenaGame(std::uint32_t seed, std::string sceneName) {
-    static std::atomic<int> serial{0};
-    m_dataDir = std::filesystem::temp_directory_path() /
-                ("arena-game-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(m_dataDir);
+    m_dataDir = m_scratch / "data";  // made by the game itself, as on a first launch
     m_options.headless = true;
     m_options.seed = seed;
     m_options.scene = std::move(sceneName);
@@ -28,11 +23,7 @@ ArenaGame::ArenaGame(std::uint32_t seed, std::string sceneName) {
     Launch();
 }
 
-ArenaGame::~ArenaGame() {
-    m_session.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dataDir, ignored);
-}
+ArenaGame::~ArenaGame() { m_session.reset(); }
 
 void ArenaGame::Launch() {
     MobileServices::ResetForTests();
@@ -61,6 +52,12 @@ Character &ArenaGame::dummy() {
     Character *c = scene().FindObjectOfType<Character>();
     if (!c) throw std::runtime_error("the scene has no Character");
     return *c;
+}
+
+SceneObject &ArenaGame::Object(const std::string &path) {
+    SceneObject *o = scene().Find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
 }
 
 void ArenaGame::RunFrames(int frames) {

@@ -2,12 +2,16 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "platform/core/SceneObject.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace arena {
 
@@ -34,6 +38,15 @@ public:
     StoredSettings &settings();
     GameManager &game();
     Character &dummy();
+    /// The object at `path` ("/Dummy/Reactions"); throws naming the path when there is none.
+    SceneObject &Object(const std::string &path);
+    /// The T on the object at `path`; throws naming both when either is missing.
+    template <class T>
+    T &At(const std::string &path) {
+        T *c = Object(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no " + DemangledTypeName(typeid(T)) + " on " + path);
+        return *c;
+    }
 
     void RunFrames(int frames);
     /// As many frames as `seconds` round to.
@@ -49,6 +62,7 @@ public:
 private:
     void Launch();
 
+    TempDir m_scratch{"game"};
     std::filesystem::path m_dataDir;
     Options m_options;
     std::unique_ptr<GameSession> m_session;

@@ -1,18 +1,8 @@
 #include "PuppetArena.h"
 #include "app/HeadlessRunner.h"
 
-#include "platform/anim/AnimComponents.h"
-#include "platform/data/ComponentRegistry.h"
-#include "platform/data/SceneLoader.h"
-#include "platform/graphics/GraphicsComponents.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/puppet/PuppetComponents.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace arena {
 
@@ -23,28 +13,10 @@ void PuppetArena::RegisterComponents() {
 
 PuppetArena::PuppetArena(std::uint32_t seed, const std::string &sceneName) : m_test(seed) {
     RegisterComponents();
-    LoadFaults faults;
-    SceneLoader loader(std::filesystem::path(ARENA_SOURCE_DIR) / "data");
-    const bool ok = loader.Load(scene(), sceneName, faults);
-    for (const LoadFault &f : faults) ADD_FAILURE() << f.ToString();
-    if (!ok) return;
+    if (!m_test.LoadShipped(sceneName)) return;
     m_puppet = scene().FindObjectOfType<Puppet>();
     m_behaviour = scene().FindObjectOfType<PuppetBehaviour>();
     EXPECT_TRUE(m_puppet && m_behaviour) << "the scene has no puppet";
-}
-
-void PuppetArena::Steps(int steps) {
-    for (int i = 0; i < steps; ++i) scene().Tick(0.02f);
-}
-
-RigidBody &PuppetArena::Box(float mass, float size, const Vector3 &position, const Vector3 &velocity) {
-    SceneObject &o = m_test.Create("Box");
-    o.transform().SetPosition(position);
-    RigidBody &body = o.AddComponent<RigidBody>();
-    body.mass = mass;
-    o.AddComponent<BoxCollider>().size = Vector3(size, size, size);
-    body.SetVelocity(velocity);
-    return body;
 }
 
 double PuppetArena::StepUntilResting(int maxSteps) {

@@ -24,9 +24,11 @@ public:
     bool loaded() const { return m_puppet && m_behaviour; }
 
     /// One physics step per frame (a 0.02 s frame): the fastest way through long runs.
-    void Steps(int steps);
+    void Steps(int steps) { m_test.Steps(steps); }
     /// A dynamic box of `mass` kg and edge `size` m at `position`, moving at `velocity`.
-    RigidBody &Box(float mass, float size, const Vector3 &position, const Vector3 &velocity = Vector3::zero);
+    RigidBody &Box(float mass, float size, const Vector3 &position, const Vector3 &velocity = Vector3::zero) {
+        return m_test.Box(mass, size, position, velocity);
+    }
     /// Index of the muscle called `name` (fails the test when missing).
     int Muscle(const std::string &name);
     /// Steps until `done()` holds or `maxSteps` ran out; the steps taken, or -1 when it never held.
