@@ -416,17 +416,7 @@ void Scene::RunFixedSteps(float dt) {
     while (m_fixedAccumulator + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
         m_fixedAccumulator -= kFixedStep;
         ++steps;
-        const size_t n = m_objects.size();
-        for (size_t i = 0; i < n; ++i) {
-            SceneObject &o = *m_objects[i];
-            if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
-            const size_t cn = o.m_components.size();
-            for (size_t j = 1; j < cn; ++j) {
-                Component &c = *o.m_components[j];
-                if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                    Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); });
-            }
-        }
+        RunHook(&Component::FixedUpdate, "FixedUpdate");
         ForEachSystem("OnFixedStep", [&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
         ForEachSystem("OnAfterFixedStep", [&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
     }
@@ -447,30 +437,17 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunUpdates() {
+void Scene::RunHook(void (Component::*hook)(), const char *name) {
+    // Counts taken up front: whatever a hook creates is not started yet and waits for the next pass.
     const size_t n = m_objects.size();
     for (size_t i = 0; i < n; ++i) {
         SceneObject &o = *m_objects[i];
         if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
         const size_t cn = o.m_components.size();
-        for (size_t j = 1; j < cn; ++j) {
+        for (size_t j = 1; j < cn; ++j) {  // 0 is the Transform, which has no hooks
             Component &c = *o.m_components[j];
             if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                Guard(c, "Update", [&] { c.Update(); });
-        }
-    }
-}
-
-void Scene::RunLateUpdates() {
-    const size_t n = m_objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        SceneObject &o = *m_objects[i];
-        if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
-        const size_t cn = o.m_components.size();
-        for (size_t j = 1; j < cn; ++j) {
-            Component &c = *o.m_components[j];
-            if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                Guard(c, "LateUpdate", [&] { c.LateUpdate(); });
+                Guard(c, name, [&] { (c.*hook)(); });
         }
     }
 }
@@ -487,11 +464,11 @@ void Scene::Tick(float dt) {
     ForEachSystem("OnInput", [&](SceneSystem &sys) { sys.OnInput(*this); });
     RunFixedSteps(dt);
     RunStarts();
-    RunUpdates();
+    RunHook(&Component::Update, "Update");
     RunRoutines();
     ForEachSystem("OnTweens", [&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
     ForEachSystem("OnAnimation", [&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
-    RunLateUpdates();
+    RunHook(&Component::LateUpdate, "LateUpdate");
     ForEachSystem("OnParticles", [&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
     RunDestruction();
     ForEachSystem("OnEndOfFrame", [&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });

@@ -146,8 +146,9 @@ private:
 
     void RunFixedSteps(float dt);
     void RunStarts();
-    void RunUpdates();
-    void RunLateUpdates();
+    /// Calls `hook` (FixedUpdate, Update, LateUpdate) on each started, enabled component of each active
+    /// object, in creation order, each call guarded.
+    void RunHook(void (Component::*hook)(), const char *name);
     void RunRoutines();
     void RunDestruction();
     void DestroyNow(SceneObject &object);
