@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/Template.h"
@@ -29,6 +30,7 @@ Scene::~Scene() {
 // ---- objects --------------------------------------------------------------------------------------
 
 SceneObject &Scene::CreateDormant(std::string name, Transform *parent) {
+    ARENA_ASSERT(!parent || !parent->gameObject().m_prototype, "a template's original holds only prototypes");
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject &ref = *obj;
     m_objects.push_back(std::move(obj));
@@ -41,6 +43,7 @@ SceneObject &Scene::CreateDormant(std::string name, Transform *parent) {
 }
 
 SceneObject &Scene::CreatePrototype(std::string name, Transform *parent) {
+    ARENA_ASSERT(!parent || parent->gameObject().m_prototype, "a prototype hangs only under a prototype");
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject &ref = *obj;
     ref.m_prototype = true;
@@ -64,6 +67,7 @@ void Scene::MakeLive(const std::vector<SceneObject *> &roots) {
     };
     std::vector<SceneObject *> changed;
     for (SceneObject *r : roots) {
+        ARENA_ASSERT(!r->m_prototype, "a template's original never goes live");
         Walk::Set(*r);
         r->CollectActivityChanges(changed);
     }
@@ -337,6 +341,7 @@ void Scene::ReportSystemFault(SceneSystem &system, const char *stage, const char
 // ---- routines -------------------------------------------------------------------------------------
 
 RoutineId Scene::AddRoutine(Component &owner, Routine routine) {
+    ARENA_ASSERT(routine.Valid(), "StartRoutine passes on only a routine that holds a coroutine");
     const RoutineId id = m_nextRoutineId++;
     m_routines.push_back({std::move(routine), &owner, id, false, true});
     const size_t index = m_routines.size() - 1;
