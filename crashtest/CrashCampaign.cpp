@@ -126,7 +126,7 @@ bool RunAndKill(const fs::path &folder, unsigned seed, double lifeMs, RunResult 
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) return error = "the child ended before it was killed", false;
     const std::size_t count = bytes.size() / sizeof(Ack);
     out.acks.resize(count);
-    std::memcpy(out.acks.data(), bytes.data(), count * sizeof(Ack));
+    if (count > 0) std::memcpy(out.acks.data(), bytes.data(), count * sizeof(Ack));  // no copy from nothing
     return true;
 }
 

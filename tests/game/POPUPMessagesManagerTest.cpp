@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
 
     /// A template kept disabled, as scene data may, with a label child the caller fills.
     Template Popup(const std::string &name, message_type type) {
-        SceneObject &proto = scene().CreatePrototype(name, nullptr);
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype(name, nullptr);
         RectTransform &rect = proto.AddComponent<RectTransform>();
         rect.sizeDelta = {300, 80};
         rect.anchoredPosition = {-123, 456};  // wherever the designer left it; placing overrides it
@@ -44,9 +45,9 @@ protected:
         POPUPMessage &popup = proto.AddComponent<POPUPMessage>();
         popup.msgType = type;
         popup.SetEnabled(false);
-        SceneObject &labels = scene().CreatePrototype("Labels", &proto.transform());
+        SceneObject &labels = SceneBuilder(scene()).CreatePrototype("Labels", &proto.transform());
         labels.AddComponent<RectTransform>();
-        SceneObject &label = scene().CreatePrototype("StageLabel", &labels.transform());
+        SceneObject &label = SceneBuilder(scene()).CreatePrototype("StageLabel", &labels.transform());
         label.AddComponent<RectTransform>();
         label.AddComponent<Text>().text = "Stage";
         return Template{"popups/" + name, Ref<SceneObject>(proto)};

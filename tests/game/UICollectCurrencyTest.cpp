@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/particles/ParticleSystem.h"
@@ -114,14 +115,14 @@ protected:
 
     /// A flyer template, left wherever its designer put it; a badge has its amount text on a child.
     Template Flyer(const std::string &name, bool badge) {
-        SceneObject &proto = scene().CreatePrototype(name, nullptr);
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype(name, nullptr);
         RectTransform &rect = proto.AddComponent<RectTransform>();
         rect.sizeDelta = {60, 60};
         rect.anchoredPosition = {-321, 77};
         proto.AddComponent<Image>();
         proto.AddComponent<UIMoveCurrency>();
         if (badge) {
-            SceneObject &amount = scene().CreatePrototype("Amount", &proto.transform());
+            SceneObject &amount = SceneBuilder(scene()).CreatePrototype("Amount", &proto.transform());
             amount.AddComponent<RectTransform>();
             amount.AddComponent<Text>().text = "+0";
         }

@@ -6,6 +6,7 @@
 #include "impact/ImpactComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/graphics/GraphicsComponents.h"
 #include "platform/physics/BoxCollider.h"
@@ -85,7 +86,7 @@ SceneObject &ImpactArena::StaticBox(const std::string &name, int layer, const Ve
 }
 
 Template ImpactArena::Effect(const std::string &name) {
-    SceneObject &original = scene().CreatePrototype(name, nullptr);
+    SceneObject &original = SceneBuilder(scene()).CreatePrototype(name, nullptr);
     return Template{name, Ref<SceneObject>(original)};
 }
 

@@ -7,6 +7,7 @@
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "platform/core/Scene.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/input/InputSource.h"
@@ -136,7 +137,7 @@ protected:
     /// An item template: a root with its settings, a SphereCollider and (unless `withBody` is false)
     /// a RigidBody without gravity, so a throw flies a straight line.
     Template Item(const std::string &name, bool withBody = true) {
-        SceneObject &proto = scene().CreatePrototype(name, nullptr);
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype(name, nullptr);
         proto.AddComponent<StuffObject>();
         if (withBody) {
             proto.AddComponent<SphereCollider>().radius = 0.1f;

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeInfo.h"
 #include "support/TestScene.h"
@@ -148,7 +149,7 @@ TEST_F(MoveObjectTest, AReceiverGoneMidFlightIsNoReasonToStopOrCrash) {
 }
 
 TEST_F(MoveObjectTest, ArrivalLeavesTheEffectAtTheOffsetAndRemovesTheMover) {
-    SceneObject &proto = world.scene().CreatePrototype("Splash", nullptr);
+    SceneObject &proto = SceneBuilder(world.scene()).CreatePrototype("Splash", nullptr);
     mover->destroyParticles = Template{"fx/splash", Ref<SceneObject>(proto)};
     mover->particlesOnTarget = true;
     mover->particlesOffset = {0, 0.5f, 0};

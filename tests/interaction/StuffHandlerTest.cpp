@@ -6,6 +6,7 @@
 #include "interaction/ItemArena.h"
 #include "interaction/ItemBarButton.h"
 #include "interaction/SwipeEndRelay.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
@@ -154,7 +155,7 @@ TEST_P(Drag, CopyTrailsTheGroundCircleWithoutPhysicsAndGetsItBackOnRelease) {
     Settings(crate).canDrop = Settings(crate).canPlace = true;
     proto.GetComponent<RigidBody>()->useGravity = true;
     proto.AddComponent<SelfDestruct>().delay = 0.5f;
-    SceneObject &handle = scene().CreatePrototype("Handle", &proto.transform());
+    SceneObject &handle = SceneBuilder(scene()).CreatePrototype("Handle", &proto.transform());
     handle.AddComponent<BoxCollider>().isTrigger = true;  // solid after release all the same
     Begin(crate);
     game->Mode = GetParam().mode;
@@ -290,11 +291,11 @@ TEST_F(StuffHandlerTest, SweepClearsEveryItemWithEffectsWhereItemsMarkThem) {
     Template gun = Item("Gun", false);
     Settings(gun).SelfManaged = true;
     Template rock = Item("Rock");
-    SceneObject &mark = scene().CreatePrototype("Mark", &rock.prototype()->transform());
+    SceneObject &mark = SceneBuilder(scene()).CreatePrototype("Mark", &rock.prototype()->transform());
     mark.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
     Settings(rock).destroyEffect = &mark;
     Template dart = Item("Dart");
-    SceneObject &poof = scene().CreatePrototype("Poof", nullptr);
+    SceneObject &poof = SceneBuilder(scene()).CreatePrototype("Poof", nullptr);
     poof.tag = "Effect";
     Begin(gun);
     router->destroyEffect = Template{"effects/poof", Ref<SceneObject>(poof)};
@@ -333,7 +334,7 @@ TEST_F(StuffHandlerTest, NewSelectionRemovesTheLastDragCopyButAPersistentLiveCop
     Template c4 = Item("C4", false);
     Settings(c4).SelfManaged = Settings(c4).Persistent = true;
     c4.prototype()->AddComponent<ItemProbe>();
-    scene().CreatePrototype("Detonator", &c4.prototype()->transform()).AddComponent<ItemProbe>();
+    SceneBuilder(scene()).CreatePrototype("Detonator", &c4.prototype()->transform()).AddComponent<ItemProbe>();
     Begin(crate);
 
     game->Mode = modes::drop;
@@ -368,7 +369,7 @@ TEST_F(StuffHandlerTest, SelfManagedItemHearsEveryGestureButSwipesAndNothingWhil
     Template gun = Item("Gun", false);
     Settings(gun).SelfManaged = true;
     gun.prototype()->AddComponent<ItemProbe>();
-    scene().CreatePrototype("Barrel", &gun.prototype()->transform()).AddComponent<ItemProbe>();
+    SceneBuilder(scene()).CreatePrototype("Barrel", &gun.prototype()->transform()).AddComponent<ItemProbe>();
     Begin(gun);
     const Vector3 markerAt = planePoint->position();
 
@@ -412,7 +413,7 @@ TEST_F(StuffHandlerTest, SwipeRelayOnAnItemHandsItSwipesWhileItIsInTheArena) {
     Template sword = Item("Sword", false);
     Settings(sword).SelfManaged = true;
     sword.prototype()->AddComponent<ItemProbe>();
-    SceneObject &blade = scene().CreatePrototype("Blade", &sword.prototype()->transform());
+    SceneObject &blade = SceneBuilder(scene()).CreatePrototype("Blade", &sword.prototype()->transform());
     blade.AddComponent<ItemProbe>();
     blade.AddComponent<SwipeEndRelay>();
     Template other = Item("Other", false);

@@ -5,6 +5,7 @@
 #include "impact/RigidbodyHit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullMixer.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/puppet/MuscleHitRelay.h"
 #include "platform/ui/ProgressBarWidget.h"
@@ -51,20 +52,20 @@ public:
 
     /// A magazine display: a rect with a bar below it.
     Template Display() {
-        SceneObject &proto = scene().CreatePrototype("Magazine", nullptr);
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype("Magazine", nullptr);
         RectTransform &rect = proto.AddComponent<RectTransform>();
         rect.anchorMin = Vector2::zero;
         rect.anchorMax = Vector2::one;
         rect.anchoredPosition = {40.0f, -30.0f};  // the gun stretches it over the holder itself
-        SceneObject &bar = scene().CreatePrototype("Bar", &proto.transform());
+        SceneObject &bar = SceneBuilder(scene()).CreatePrototype("Bar", &proto.transform());
         bar.AddComponent<RectTransform>();
         bar.AddComponent<ProgressBarWidget>();
         return Template{"ui/items/magazine", Ref<SceneObject>(proto)};
     }
     /// A muzzle effect of one particle system that bursts once.
     Template Muzzle() {
-        SceneObject &proto = scene().CreatePrototype("Muzzle", nullptr);
-        SceneObject &flash = scene().CreatePrototype("Flash", &proto.transform());
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype("Muzzle", nullptr);
+        SceneObject &flash = SceneBuilder(scene()).CreatePrototype("Flash", &proto.transform());
         ParticleSystem &ps = flash.AddComponent<ParticleSystem>();
         ps.loop = false;
         ps.duration = 0.05f;

@@ -10,6 +10,7 @@
 #include "items/ItemComponents.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
@@ -61,8 +62,8 @@ protected:
         m.zForce = 0.75f;
         m.hitlayerMask = LayerMask{LayerMask::Of(0).value | LayerMask::Of(8).value | LayerMask::Of(11).value};
         for (int i = 0; i < poses; ++i) {
-            SceneObject &anchor = scene().CreatePrototype("Pose" + std::to_string(i), &proto.transform());
-            SceneObject &graphic = scene().CreatePrototype("Graphic", &anchor.transform());
+            SceneObject &anchor = SceneBuilder(scene()).CreatePrototype("Pose" + std::to_string(i), &proto.transform());
+            SceneObject &graphic = SceneBuilder(scene()).CreatePrototype("Graphic", &anchor.transform());
             MeleeObject pose;
             pose.objName = anchor.name;
             pose.obj = &anchor.transform();
@@ -77,7 +78,7 @@ protected:
         return weapon;
     }
     Template Effect(const std::string &name) {
-        SceneObject &proto = scene().CreatePrototype(name, nullptr);
+        SceneObject &proto = SceneBuilder(scene()).CreatePrototype(name, nullptr);
         return Template{"fx/" + name, Ref<SceneObject>(proto)};
     }
     MeleeShoot &Live() {

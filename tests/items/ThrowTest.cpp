@@ -5,6 +5,7 @@
 #include "interaction/ItemArena.h"
 #include "items/thrown/ThrowingAttach.h"
 #include "platform/anim/Animation.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/physics/Collision.h"
 #include "support/LogCapture.h"
 
@@ -114,7 +115,7 @@ TEST_F(ThrowTest, TemplateWithTheBodyOnItsFirstChildIsLaunchedThroughTheChild) {
     Template rig = Item("Rig", false);
     Settings(rig).canThrow = true;
     Settings(rig).force = 10.0f;
-    SceneObject &child = scene().CreatePrototype("Projectile", &rig.prototype()->transform());
+    SceneObject &child = SceneBuilder(scene()).CreatePrototype("Projectile", &rig.prototype()->transform());
     child.AddComponent<SphereCollider>().radius = 0.1f;
     child.AddComponent<RigidBody>().useGravity = false;
     Begin(rig);
@@ -184,7 +185,7 @@ protected:
         knife = Throwable("Knife", 8.0f);
         SceneObject &proto = *knife.prototype();
         ThrowingAttach &attach = proto.AddComponent<ThrowingAttach>();
-        SceneObject &model = scene().CreatePrototype("Model", &proto.transform());
+        SceneObject &model = SceneBuilder(scene()).CreatePrototype("Model", &proto.transform());
         model.transform().SetLocalPosition({0.2f, 0.0f, 0.0f});
         model.AddComponent<Animation>();
         attach.pivot = &model.transform();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Assert.h"
 
 #include <cstdint>
 
@@ -58,6 +59,7 @@ public:
 
 protected:
     static VoiceId MakeId(int slot, std::uint32_t generation) {
+        ARENA_ASSERT(slot >= 0 && slot < kMaxVoices, "a voice slot lies inside the mixer's table");
         return (generation & kGenerationMask) << kSlotBits | static_cast<std::uint32_t>(slot);
     }
     static int SlotOf(VoiceId id) { return static_cast<int>(id & ((1u << kSlotBits) - 1u)); }

@@ -1,5 +1,6 @@
 #include "platform/audio/VoiceMixer.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ const VoiceMixer::Claim *VoiceMixer::Live(VoiceId id) const {
 }
 
 void VoiceMixer::Reclaim(int slot) {
+    ARENA_ASSERT(slot >= 0 && slot < kMaxVoices, "a voice slot lies inside the mixer's table");
     Claim &c = m_claims[static_cast<size_t>(slot)];
     if (!c.claimed) return;
     const std::uint64_t r = m_mail[static_cast<size_t>(slot)].report.load(std::memory_order_acquire);
@@ -162,6 +164,7 @@ int VoiceMixer::activeVoiceCount() const {
 // ---- audio thread ---------------------------------------------------------------------------------
 
 void VoiceMixer::PickUp(int slot) {
+    ARENA_ASSERT(slot >= 0 && slot < kMaxVoices, "a voice slot lies inside the mixer's table");
     Mailbox &m = m_mail[static_cast<size_t>(slot)];
     Voice &v = m_voices[static_cast<size_t>(slot)];
     const std::uint32_t generation = m.startGeneration.load(std::memory_order_acquire);

@@ -11,9 +11,9 @@ Component::~Component() {
     if (m_object) m_object->scene().StopRoutines(*this);
 }
 
-Transform &Component::transform() const { return m_object->transform(); }
-Scene &Component::scene() const { return m_object->scene(); }
-const std::string &Component::typeName() const { return m_type->name; }
+Transform &Component::transform() const { return gameObject().transform(); }
+Scene &Component::scene() const { return gameObject().scene(); }
+const std::string &Component::typeName() const { return type().name; }
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyPending && m_object->activeInHierarchy();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Assert.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -30,10 +31,16 @@ public:
     Component() = default;
     ~Component() override;
 
-    SceneObject &gameObject() const { return *m_object; }
+    SceneObject &gameObject() const {
+        ARENA_ASSERT(m_object, "a component's object is set before any hook runs");
+        return *m_object;
+    }
     Transform &transform() const;
     Scene &scene() const;
-    const TypeDescriptor &type() const { return *m_type; }
+    const TypeDescriptor &type() const {
+        ARENA_ASSERT(m_type, "a component's type is set when it is attached");
+        return *m_type;
+    }
     const std::string &typeName() const;
 
     bool enabled() const { return m_enabled; }

@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/Assert.h"
+
 namespace arena {
 
 std::vector<Object::Slot> &Object::Slots() {
@@ -27,7 +29,9 @@ Object::Object() {
 }
 
 Object::~Object() {
+    ARENA_ASSERT(m_index < Slots().size(), "an object's handle slot lies inside the table");
     Slot &s = Slots()[m_index];
+    ARENA_ASSERT(s.object == this && s.generation == m_generation, "an object's handle slot is its own until it dies");
     s.object = nullptr;
     ++s.generation;  // every Ref taken before now reads as empty
     if (s.generation == 0) s.generation = 1;  // 0 is the empty Ref's generation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 
 #include <coroutine>
@@ -49,6 +50,7 @@ public:
     bool Done() const { return !m_handle || m_handle.done(); }
     /// Whether the wait it is suspended on is over at this frame and time.
     bool Ready(long long frame, double time) const {
+        ARENA_ASSERT(m_handle && !m_handle.done(), "only a suspended routine waits");
         const promise_type &p = m_handle.promise();
         if (frame < p.wakeFrame) return false;
         if (p.until) return p.until();
@@ -58,6 +60,7 @@ public:
     std::exception_ptr Resume() {
         // A routine that starts routines may move this wrapper while it runs; the handle stays put.
         const Handle h = m_handle;
+        ARENA_ASSERT(h && !h.done(), "only a suspended routine resumes");
         h.resume();
         return std::exchange(h.promise().exception, nullptr);
     }

@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/Template.h"
@@ -29,6 +30,7 @@ Scene::~Scene() {
 // ---- objects --------------------------------------------------------------------------------------
 
 SceneObject &Scene::CreateDormant(std::string name, Transform *parent) {
+    ARENA_ASSERT(!parent || !parent->gameObject().m_prototype, "a template's original holds only prototypes");
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject &ref = *obj;
     m_objects.push_back(std::move(obj));
@@ -41,6 +43,7 @@ SceneObject &Scene::CreateDormant(std::string name, Transform *parent) {
 }
 
 SceneObject &Scene::CreatePrototype(std::string name, Transform *parent) {
+    ARENA_ASSERT(!parent || parent->gameObject().m_prototype, "a prototype hangs only under a prototype");
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject &ref = *obj;
     ref.m_prototype = true;
@@ -64,6 +67,7 @@ void Scene::MakeLive(const std::vector<SceneObject *> &roots) {
     };
     std::vector<SceneObject *> changed;
     for (SceneObject *r : roots) {
+        ARENA_ASSERT(!r->m_prototype, "a template's original never goes live");
         Walk::Set(*r);
         r->CollectActivityChanges(changed);
     }
@@ -337,6 +341,7 @@ void Scene::ReportSystemFault(SceneSystem &system, const char *stage, const char
 // ---- routines -------------------------------------------------------------------------------------
 
 RoutineId Scene::AddRoutine(Component &owner, Routine routine) {
+    ARENA_ASSERT(routine.Valid(), "StartRoutine passes on only a routine that holds a coroutine");
     const RoutineId id = m_nextRoutineId++;
     m_routines.push_back({std::move(routine), &owner, id, false, true});
     const size_t index = m_routines.size() - 1;
@@ -416,17 +421,7 @@ void Scene::RunFixedSteps(float dt) {
     while (m_fixedAccumulator + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
         m_fixedAccumulator -= kFixedStep;
         ++steps;
-        const size_t n = m_objects.size();
-        for (size_t i = 0; i < n; ++i) {
-            SceneObject &o = *m_objects[i];
-            if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
-            const size_t cn = o.m_components.size();
-            for (size_t j = 1; j < cn; ++j) {
-                Component &c = *o.m_components[j];
-                if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                    Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); });
-            }
-        }
+        RunHook(&Component::FixedUpdate, "FixedUpdate");
         ForEachSystem("OnFixedStep", [&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
         ForEachSystem("OnAfterFixedStep", [&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
     }
@@ -447,30 +442,17 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunUpdates() {
+void Scene::RunHook(void (Component::*hook)(), const char *name) {
+    // Counts taken up front: whatever a hook creates is not started yet and waits for the next pass.
     const size_t n = m_objects.size();
     for (size_t i = 0; i < n; ++i) {
         SceneObject &o = *m_objects[i];
         if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
         const size_t cn = o.m_components.size();
-        for (size_t j = 1; j < cn; ++j) {
+        for (size_t j = 1; j < cn; ++j) {  // 0 is the Transform, which has no hooks
             Component &c = *o.m_components[j];
             if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                Guard(c, "Update", [&] { c.Update(); });
-        }
-    }
-}
-
-void Scene::RunLateUpdates() {
-    const size_t n = m_objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        SceneObject &o = *m_objects[i];
-        if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
-        const size_t cn = o.m_components.size();
-        for (size_t j = 1; j < cn; ++j) {
-            Component &c = *o.m_components[j];
-            if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
-                Guard(c, "LateUpdate", [&] { c.LateUpdate(); });
+                Guard(c, name, [&] { (c.*hook)(); });
         }
     }
 }
@@ -487,11 +469,11 @@ void Scene::Tick(float dt) {
     ForEachSystem("OnInput", [&](SceneSystem &sys) { sys.OnInput(*this); });
     RunFixedSteps(dt);
     RunStarts();
-    RunUpdates();
+    RunHook(&Component::Update, "Update");
     RunRoutines();
     ForEachSystem("OnTweens", [&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
     ForEachSystem("OnAnimation", [&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
-    RunLateUpdates();
+    RunHook(&Component::LateUpdate, "LateUpdate");
     ForEachSystem("OnParticles", [&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
     RunDestruction();
     ForEachSystem("OnEndOfFrame", [&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });

@@ -106,22 +106,11 @@ public:
         }
     }
 
-    // For the loader and the copy: objects built silently, then made live in one go.
-    SceneObject &CreateDormant(std::string name, Transform *parent);
-    /// A template's original: filled in by the loader, copied by Instantiate, never live itself.
-    SceneObject &CreatePrototype(std::string name, Transform *parent);
-    /// A copy under `parent` (same names), not yet live: a template placed inside a scene or template file.
-    SceneObject &CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype, CopyContext &ctx);
-    /// Copies the described fields of `original`'s tree into the copy `ctx` maps it to, once more.
-    void CopyFieldsAgain(const SceneObject &original, CopyContext &ctx);
-    void MakeLive(SceneObject &root);
-    /// Makes several trees live at once: all are active before the first OnCreate runs.
-    void MakeLive(const std::vector<SceneObject *> &roots);
-
 private:
     friend class Component;
     friend class SceneObject;
     friend class Transform;
+    friend class SceneBuilder;  // the loader's and the copy's calls, kept off this face
 
     struct RoutineEntry {
         Routine routine;
@@ -147,10 +136,19 @@ private:
             }
         }
     }
+    // Reached through SceneBuilder (platform/core/detail/SceneBuilder.h), which says what each does.
+    SceneObject &CreateDormant(std::string name, Transform *parent);
+    SceneObject &CreatePrototype(std::string name, Transform *parent);
+    SceneObject &CopyDormant(const SceneObject &original, Transform *parent, bool asPrototype, CopyContext &ctx);
+    void CopyFieldsAgain(const SceneObject &original, CopyContext &ctx);
+    void MakeLive(SceneObject &root);
+    void MakeLive(const std::vector<SceneObject *> &roots);
+
     void RunFixedSteps(float dt);
     void RunStarts();
-    void RunUpdates();
-    void RunLateUpdates();
+    /// Calls `hook` (FixedUpdate, Update, LateUpdate) on each started, enabled component of each active
+    /// object, in creation order, each call guarded.
+    void RunHook(void (Component::*hook)(), const char *name);
     void RunRoutines();
     void RunDestruction();
     void DestroyNow(SceneObject &object);

@@ -1,5 +1,6 @@
 #include "platform/core/SceneObject.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
@@ -41,6 +42,7 @@ Component &SceneObject::AddComponent(const TypeDescriptor &type) {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c, const TypeDescriptor &type) {
     Component &ref = *c;
+    ARENA_ASSERT(!ref.m_object, "a component is attached to one object, once");
     ref.m_object = this;
     ref.m_type = &type;
     m_components.push_back(std::move(c));

@@ -1,6 +1,7 @@
 #include "platform/data/SceneLoader.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/JsonIncludes.h"
@@ -77,7 +78,7 @@ bool SceneLoader::LoadFile(Scene &scene, const std::filesystem::path &file, Load
     library.RunChecks(faults);
 
     if (HasErrors(faults, faultsBefore)) return false;
-    if (start == Start::Yes) scene.MakeLive(ctx.fileRoots);
+    if (start == Start::Yes) SceneBuilder(scene).MakeLive(ctx.fileRoots);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/TemplateLibrary.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataFiles.h"
 #include "platform/data/Suggest.h"
@@ -115,7 +116,7 @@ void TemplateLibrary::RecordLoadTimeCopy(const SceneObject &original, CopyContex
 void TemplateLibrary::RefreshLoadTimeCopies() {
     // In the order they were made: a template placed inside another is refreshed before copies of the outer one.
     for (auto &[original, ctx] : m_loadTimeCopies)
-        if (SceneObject *o = original.Get()) m_scene.CopyFieldsAgain(*o, ctx);
+        if (SceneObject *o = original.Get()) SceneBuilder(m_scene).CopyFieldsAgain(*o, ctx);
     m_loadTimeCopies.clear();
 }
 
@@ -279,11 +280,12 @@ SceneObject *LoadObjectTree(const nlohmann::json &value, Transform *parent, bool
         Template tmpl = ctx.LoadTemplate(t.get<std::string>());
         if (!tmpl) return nullptr;
         CopyContext copy;
-        obj = &scene.CopyDormant(*tmpl.prototype(), parent, prototype, copy);
+        obj = &SceneBuilder(scene).CopyDormant(*tmpl.prototype(), parent, prototype, copy);
         library.RecordLoadTimeCopy(*tmpl.prototype(), std::move(copy));
     } else {
         std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>() : "Object";
-        obj = prototype ? &scene.CreatePrototype(name, parent) : &scene.CreateDormant(name, parent);
+        SceneBuilder build(scene);
+        obj = prototype ? &build.CreatePrototype(name, parent) : &build.CreateDormant(name, parent);
     }
     SceneObject *savedObject = ctx.object;
     ctx.object = obj;

@@ -125,15 +125,16 @@ public:
     void OnDestroy() override;
     void FixedUpdate() override;
 
-    // The puppet's steps in the frame, called by PuppetSystem.
-    void AfterPhysicsStep();
-    void RestoreAnimatedPose();
-    void AfterAnimation(float dt);
-
     static void Describe(TypeInfo<Puppet> &t);
 
 private:
     friend class PuppetBehaviour;
+    friend class PuppetSystem;  // the only caller of the steps below
+
+    // The puppet's steps in the frame, where no component hook runs (see PuppetSystem).
+    void AfterPhysicsStep();
+    void RestoreAnimatedPose();
+    void AfterAnimation(float dt);
 
     // The parts are scene objects that game code may destroy at any time (a limb torn off mid-drag):
     // handles, checked before every pass over them, never pointers.

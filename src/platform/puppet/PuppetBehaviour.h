@@ -74,11 +74,6 @@ public:
     /// Mean of the pin the hits left (0..1), before any blending.
     float MeanPin() const;
 
-    // What the puppet tells its behaviours.
-    void OnMuscleHit(const MuscleHit &hit);
-    void OnMuscleCollision(const MuscleCollision &collision);
-    void AfterPhysicsStep(float h);
-
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
@@ -86,6 +81,13 @@ public:
     static void Describe(TypeInfo<PuppetBehaviour> &t);
 
 private:
+    friend class Puppet;  // the only caller of what it tells its behaviours
+
+    // What the puppet tells its behaviours.
+    void OnMuscleHit(const MuscleHit &hit);
+    void OnMuscleCollision(const MuscleCollision &collision);
+    void AfterPhysicsStep(float h);
+
     Puppet *FindPuppet();
     void EnsureWeights(int count);
     void Regain(float h);

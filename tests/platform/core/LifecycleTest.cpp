@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/core/detail/SceneBuilder.h"
 #include "support/HookTrace.h"
 #include "support/TestScene.h"
 
@@ -249,15 +250,15 @@ INSTANTIATE_TEST_SUITE_P(Ways, InactiveCreationTest,
 TEST(LifecycleTest, TreesMadeLiveTogetherAreAllActiveBeforeTheFirstOnCreate) {
     TestScene world;
     Scene &scene = world.scene();
-    SceneObject &left = scene.CreateDormant("Left", nullptr);
-    SceneObject &right = scene.CreateDormant("Right", nullptr);
-    SceneObject &rightChild = scene.CreateDormant("RightChild", &right.transform());
+    SceneObject &left = SceneBuilder(scene).CreateDormant("Left", nullptr);
+    SceneObject &right = SceneBuilder(scene).CreateDormant("Right", nullptr);
+    SceneObject &rightChild = SceneBuilder(scene).CreateDormant("RightChild", &right.transform());
     PeerCheck &a = left.AddComponent<PeerCheck>();
     PeerCheck &b = rightChild.AddComponent<PeerCheck>();
     EXPECT_EQ(a.created + b.created, 0) << "dormant objects are not created yet";
     EXPECT_EQ(scene.Find("Left"), nullptr);
 
-    scene.MakeLive({&left, &right});
+    SceneBuilder(scene).MakeLive({&left, &right});
     EXPECT_EQ(a.created, 1);
     EXPECT_EQ(b.created, 1);
     EXPECT_TRUE(a.sawLeft && a.sawRightChild) << "the first tree's OnCreate already sees the second tree";
