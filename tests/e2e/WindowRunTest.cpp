@@ -108,7 +108,11 @@ TEST_F(WindowRun, ADamagedOrUnreachableStoredWindowOpensAsTheDefault) {
         const nlohmann::json s = Stored();
         ASSERT_TRUE(s.is_object()) << "the window state is sound again after a run";
         EXPECT_GE(s.value("width", 0), 160);
-        EXPECT_GE(s.value("x", -1), 0) << "opened on the display: " << s.dump();
+        // On the display: enough of it to take hold of (a frame the window system adds may sit a little
+        // past the left edge, as seen once on a loaded machine).
+        const int x = s.value("x", -100000), width = s.value("width", 0);
+        EXPECT_GE(x + width, 64) << "opened on the display: " << s.dump();
+        EXPECT_LT(x, 1280 - 64) << s.dump();
         EXPECT_GE(s.value("y", -1), 0) << s.dump();
     }
 }
