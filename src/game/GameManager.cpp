@@ -312,10 +312,8 @@ void GameManager::ShowHideGUI(bool show) {
         else HideUi(panel, kGameUi);
     }
     // The pause control goes with the HUD only when play ends; a rage in play leaves it.
-    if (UiPanels *panels = Panels(); panels && panels->FindElement(kPauseControl, kGameUi)) {
-        if (show) ShowUi(kPauseControl, kGameUi);
-        else if (state != GameState::play) HideUi(kPauseControl, kGameUi);
-    }
+    if (UiPanels *panels = Panels(); panels && (show || state != GameState::play))
+        panels->SetShownIfPresent(kPauseControl, kGameUi, show);
     if (show) OnShowGUI.Invoke();
     else OnHideGUI.Invoke();
 }
@@ -364,7 +362,7 @@ void GameManager::ShowUi(const char *name, const char *category) {
 
 void GameManager::HideUi(const char *name, const char *category) {
     // Hiding what a scene does not have (a shop-less scene's item menu) is nothing to report.
-    if (UiPanels *panels = Panels(); panels && panels->FindElement(name, category)) panels->HideElement(name, category);
+    if (UiPanels *panels = Panels()) panels->SetShownIfPresent(name, category, false);
 }
 
 void GameManager::SetChildActive(Transform *root, const char *path, bool active) {

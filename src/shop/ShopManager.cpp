@@ -242,10 +242,7 @@ void ShopManager::Play(const AudioClipHandle &clip) {
 }
 
 void ShopManager::ShowUi(const char *name, bool shown) {
-    UiPanels *panels = UiPanels::Find(scene());
-    if (!panels || !panels->FindElement(name, kMenuUi)) return;
-    if (shown) panels->ShowElement(name, kMenuUi);
-    else panels->HideElement(name, kMenuUi);
+    if (UiPanels *panels = UiPanels::Find(scene())) panels->SetShownIfPresent(name, kMenuUi, shown);
 }
 
 void ShopManager::Describe(TypeInfo<ShopManager> &t) {

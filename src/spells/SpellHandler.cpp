@@ -38,10 +38,7 @@ constexpr const char *kSpellMenu = "MagicSpellsMenu";
 constexpr const char *kSpellPanel = "SpellInterface";
 
 void Show(Scene &scene, const char *name, bool shown) {
-    UiPanels *panels = UiPanels::Find(scene);
-    if (!panels || !panels->FindElement(name, kMenuUi)) return;
-    if (shown) panels->ShowElement(name, kMenuUi);
-    else panels->HideElement(name, kMenuUi);
+    if (UiPanels *panels = UiPanels::Find(scene)) panels->SetShownIfPresent(name, kMenuUi, shown);
 }
 
 Puppet *DummyPuppet() { return Character::instance ? Character::instance->puppetController() : nullptr; }

@@ -54,6 +54,14 @@ void UiPanels::HideElement(const std::string &name, const std::string &category)
     if (UiElement *e = Require(name, category)) FadeOut(*e);
 }
 
+bool UiPanels::SetShownIfPresent(const std::string &name, const std::string &category, bool shown) {
+    UiElement *e = FindElement(name, category);
+    if (!e) return false;
+    if (shown) FadeIn(*e);
+    else FadeOut(*e);
+    return true;
+}
+
 bool UiPanels::IsVisible(const std::string &name, const std::string &category) const {
     const UiElement *e = Require(name, category);
     return e && e->shown();

@@ -23,6 +23,9 @@ public:
 
     void ShowElement(const std::string &name, const std::string &category);
     void HideElement(const std::string &name, const std::string &category);
+    /// Shows or hides the element when the scene has it; one the scene lacks (a shop-less scene's menu)
+    /// is nothing to report. Returns whether it was there.
+    bool SetShownIfPresent(const std::string &name, const std::string &category, bool shown);
     bool IsVisible(const std::string &name, const std::string &category) const;
     /// Shows this element and hides every other one of its category.
     void ShowOnly(const std::string &name, const std::string &category);
