@@ -16,6 +16,8 @@
 #include "platform/ui/Text.h"
 #include "shop/Ownership.h"
 #include "shop/ShopManager.h"
+#include "shop/wardrobe/ClothingObject.h"
+#include "shop/wardrobe/ProfileHandler.h"
 #include "spells/MagicSpellObject.h"
 #include "spells/SpellHandler.h"
 
@@ -39,19 +41,6 @@ void SetPriceText(Transform *marker, int amount) {
     if (!marker) return;
     if (Transform *price = marker->Find("Price"))
         if (Text *text = price->gameObject().GetComponent<Text>()) text->text = std::to_string(amount);
-}
-
-/// The wardrobe's controller is looked up by name: the shop hands clothing on without knowing its class.
-Component *FindProfileHandler(const Scene &scene) {
-    for (Component *c : scene.FindObjectsOfType<Component>())
-        if (c->typeName() == "ProfileHandler") return c;
-    return nullptr;
-}
-
-bool HasComponentNamed(const SceneObject &o, const char *typeName) {
-    for (const auto &c : o.components())
-        if (c->typeName() == typeName) return true;
-    return false;
 }
 
 }  // namespace
@@ -136,8 +125,8 @@ void ItemElement::ItemClick() {
             }
             if (SpellHandler *handler = SpellHandler::instance) handler->HandleSpell(&gameObject(), spell);
         }
-        if (HasComponentNamed(*obj, "ClothingObject"))
-            if (Component *profile = FindProfileHandler(scene())) profile->gameObject().SendMessage("ChangeClothing", obj);
+        if (obj->GetComponent<ClothingObject>())
+            if (ProfileHandler *wardrobe = scene().FindObjectOfType<ProfileHandler>()) wardrobe->ChangeClothing(obj);
     }
     // A stored value other than 0 or 1 is not owned either: the buy menu opens, so it can be set right.
     if (!usable)

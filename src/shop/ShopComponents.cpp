@@ -7,6 +7,10 @@
 #include "shop/ItemElement.h"
 #include "shop/JumpSceneOpenAD.h"
 #include "shop/ShopManager.h"
+#include "shop/wardrobe/ClothingExtraBones.h"
+#include "shop/wardrobe/ClothingObject.h"
+#include "shop/wardrobe/ProfileHandler.h"
+#include "shop/wardrobe/SkinnedMeshClothing.h"
 
 namespace arena {
 
@@ -17,6 +21,10 @@ void RegisterShopComponents() {
     ComponentRegistry::Register<ButtonOpenAD>();
     ComponentRegistry::Register<Add30AD>();
     ComponentRegistry::Register<JumpSceneOpenAD>();
+    ComponentRegistry::Register<ProfileHandler>();
+    ComponentRegistry::Register<ClothingObject>();
+    ComponentRegistry::Register<SkinnedMeshClothing>();
+    ComponentRegistry::Register<ClothingExtraBones>();
 }
 
 }  // namespace arena

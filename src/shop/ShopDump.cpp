@@ -15,7 +15,7 @@ void DumpShopState(Scene &scene, nlohmann::json &out) {
     nlohmann::json owned = nlohmann::json::array();
     nlohmann::json shop = nlohmann::json::object();
     if (const ShopManager *manager = scene.FindObjectOfType<ShopManager>()) {
-        for (const ItemMenu *section : {&manager->Stuff, &manager->MagicSpell})
+        for (const ItemMenu *section : {&manager->Stuff, &manager->MagicSpell, &manager->Clothing})
             for (const Item &entry : section->items)
                 if (Ownership::IsOwned(entry.itemName)) owned.push_back(entry.itemName);
         if (const Item *entry = manager->CurrentItem()) {

@@ -20,6 +20,7 @@
 #include "shop/ItemPictures.h"
 #include "shop/OpenAD.h"
 #include "shop/Ownership.h"
+#include "shop/wardrobe/ClothingObject.h"
 #include "spells/MagicSpellObject.h"
 #include "interaction/StuffObject.h"
 
@@ -45,12 +46,6 @@ void Fill(SceneObject &o) {
     }
 }
 
-bool HasComponentNamed(const SceneObject &o, const char *typeName) {
-    for (const auto &c : o.components())
-        if (c->typeName() == typeName) return true;
-    return false;
-}
-
 }  // namespace
 
 void ShopManager::Start() {
@@ -64,13 +59,14 @@ void ShopManager::Start() {
         const std::filesystem::path folder = ItemPictures::CacheFolder();
         std::optional<PictureCache> cache;
         if (!folder.empty()) cache.emplace(folder);
-        for (ItemMenu *section : {&Stuff, &MagicSpell})
+        for (ItemMenu *section : {&Stuff, &MagicSpell, &Clothing})
             for (Item &entry : section->items)
                 if (!entry.picture) entry.picture = ItemPictures::For(entry, cache ? &*cache : nullptr);
     }
     PopulateShopMenu(Stuff);
     PopulateShopMenu(MagicSpell);
-    for (const Ref<SnapScrollList> *ref : {&scrollViewStuff, &scrollViewMagicSpell})
+    PopulateShopMenu(Clothing);
+    for (const Ref<SnapScrollList> *ref : {&scrollViewStuff, &scrollViewMagicSpell, &scrollViewClothing})
         if (SnapScrollList *list = ref->Get()) {
             Ref<ShopManager> self(this);
             Ref<SnapScrollList> listRef(list);
@@ -149,7 +145,7 @@ void ShopManager::ShowItemBuyMenu(ItemElement *itemElement) {
 }
 
 ItemElement *ShopManager::CellOf(const std::string &entryName) const {
-    for (const ItemMenu *section : {&Stuff, &MagicSpell})
+    for (const ItemMenu *section : {&Stuff, &MagicSpell, &Clothing})
         if (const Transform *viewport = section->menuViewport.Get())
             for (ItemElement *cell : viewport->gameObject().GetComponentsInChildren<ItemElement>(true))
                 if (cell->item.itemName == entryName) return cell;
@@ -248,6 +244,7 @@ void ShopManager::ShowUi(const char *name, bool shown) {
 void ShopManager::Describe(TypeInfo<ShopManager> &t) {
     t.Field("Stuff", &ShopManager::Stuff)
         .Field("MagicSpell", &ShopManager::MagicSpell)
+        .Field("Clothing", &ShopManager::Clothing)
         .Field("itemName", &ShopManager::itemName)
         .Field("itemSprite", &ShopManager::itemSprite)
         .Field("spriteAnimator", &ShopManager::spriteAnimator)
@@ -284,7 +281,7 @@ void ShopManager::Describe(TypeInfo<ShopManager> &t) {
                         ctx.Fault(at + ".obj", named + " names no template" +
                                                    (entry.obj.name.empty() ? "" : " (\"" + entry.obj.name + "\" is missing)"));
                     } else if (!root->GetComponent<StuffObject>() && !root->GetComponent<MagicSpellObject>() &&
-                               !HasComponentNamed(*root, "ClothingObject")) {
+                               !root->GetComponent<ClothingObject>()) {
                         ctx.Fault(at + ".obj", named + ": the template \"" + entry.obj.name +
                                                    "\" carries no StuffObject, MagicSpellObject or ClothingObject on its root");
                     }
@@ -298,6 +295,7 @@ void ShopManager::Describe(TypeInfo<ShopManager> &t) {
             };
             check(self.Stuff, "Stuff");
             check(self.MagicSpell, "MagicSpell");
+            check(self.Clothing, "Clothing");
         });
 }
 

@@ -29,6 +29,7 @@ public:
 
     ItemMenu Stuff;
     ItemMenu MagicSpell;
+    ItemMenu Clothing;  // the wardrobe's section
     Ref<Text> itemName;               // buy menu: entry name
     Ref<Image> itemSprite;            // buy menu: entry picture
     Ref<Animator> spriteAnimator;     // of the buy menu's picture; stilled by a purchase

@@ -79,7 +79,7 @@ bool SelectItemByName(Scene &scene, const std::string &name, std::string &reason
     const ShopManager *shop = scene.FindObjectOfType<ShopManager>();
     if (!shop) return reason = "this scene has no shop to pick \"" + name + "\" from", false;
     std::vector<ItemElement *> cells;
-    for (const ItemMenu *section : {&shop->Stuff, &shop->MagicSpell})
+    for (const ItemMenu *section : {&shop->Stuff, &shop->MagicSpell, &shop->Clothing})
         if (const Transform *viewport = section->menuViewport.Get())
             for (ItemElement *cell : viewport->gameObject().GetComponentsInChildren<ItemElement>(true)) cells.push_back(cell);
     ItemElement *match = nullptr;

@@ -1,0 +1,166 @@
+#include "shop/wardrobe/ClothingExtraBones.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "shop/wardrobe/ClothingBoneCheck.h"
+#include "shop/wardrobe/DummyBones.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace arena {
+
+void TargetBone::Describe(TypeInfo<TargetBone> &t) {
+    t.Field("boneTag", &TargetBone::boneTag).Field("boneToParent", &TargetBone::boneToParent);
+}
+
+void TargetJoint::Describe(TypeInfo<TargetJoint> &t) {
+    t.Field("boneTag", &TargetJoint::boneTag).Field("jointToConnect", &TargetJoint::jointToConnect);
+}
+
+void ClothingExtraBones::Describe(TypeInfo<ClothingExtraBones> &t) {
+    t.Base<SkinnedMeshClothing>()
+        .Field("extraBones", &ClothingExtraBones::extraBones)
+        .Field("bonesToParent", &ClothingExtraBones::bonesToParent)
+        .Field("jointsToConnect", &ClothingExtraBones::jointsToConnect)
+        .Field("snapDistance", &ClothingExtraBones::snapDistance)
+        .Message("ClothingDestroy", &ClothingExtraBones::ClothingDestroy)
+        .Check([](const ClothingExtraBones &c, ValidateContext &ctx) {
+            std::vector<std::string> extra;
+            for (const Ref<Transform> &b : c.extraBones)
+                if (const Transform *t = b.Get()) extra.push_back(t->gameObject().name);
+            ClothingBoneCheck::Check(c, extra, ctx);
+            for (size_t i = 0; i < c.bonesToParent.size(); ++i)
+                if (c.bonesToParent[i].boneTag.empty() || !c.bonesToParent[i].boneToParent)
+                    ctx.Fault("bonesToParent[" + std::to_string(i) + "]", "needs a boneTag and a boneToParent");
+            for (size_t i = 0; i < c.jointsToConnect.size(); ++i)
+                if (c.jointsToConnect[i].boneTag.empty() || !c.jointsToConnect[i].jointToConnect)
+                    ctx.Fault("jointsToConnect[" + std::to_string(i) + "]", "needs a boneTag and a jointToConnect");
+            if (!(c.snapDistance > 0.0f)) ctx.Fault("snapDistance", "must be above 0");
+        });
+}
+
+namespace {
+
+/// The piece's own transform named `name`, outside the dummy (its copy of the skeleton), or null.
+Transform *OwnTwin(Transform &root, const std::string &name) {
+    std::function<Transform *(Transform &)> find = [&](Transform &t) -> Transform * {
+        if (t.gameObject().name == name) return &t;
+        for (int i = 0; i < t.childCount(); ++i)
+            if (Transform *hit = find(*t.GetChild(i))) return hit;
+        return nullptr;
+    };
+    return find(root);
+}
+
+/// Carries poses from one frame to another: what sat at `from` sits at `to` the same way.
+struct Carry {
+    Vector3 fromPosition, toPosition;
+    Quaternion turn;  // to * inverse(from)
+    Quaternion fromInverse;
+
+    Carry(const Transform &from, const Transform &to)
+        : fromPosition(from.position()), toPosition(to.position()), fromInverse(Quaternion::Inverse(from.rotation())) {
+        turn = (to.rotation() * fromInverse).normalized();
+    }
+    void Apply(Transform &t) const {
+        const Vector3 p = toPosition + turn * (t.position() - fromPosition);
+        t.SetPositionAndRotation(p, (turn * t.rotation()).normalized());
+    }
+};
+
+}  // namespace
+
+void ClothingExtraBones::AttachClothing() {
+    // The piece was made where the dummy's controller stands, which is not where the dummy's body is
+    // once it has walked or been pushed. Its own copy of the skeleton says where the loose parts sit on
+    // the body: they are carried from that copy's bone onto the dummy's before anything is held.
+    RigidBody *anchor = nullptr;
+    for (const TargetJoint &tj : jointsToConnect)
+        if ((anchor = DummyBones::TaggedBody(scene(), tj.boneTag))) break;
+    std::vector<Transform *> loose;
+    auto addLoose = [&](Transform *t) {
+        if (t && t->gameObject().GetComponent<RigidBody>() && std::find(loose.begin(), loose.end(), t) == loose.end())
+            loose.push_back(t);
+    };
+    for (const Ref<Transform> &b : extraBones) addLoose(b.Get());
+    for (const TargetJoint &tj : jointsToConnect)
+        if (HingeJoint *j = tj.jointToConnect.Get()) addLoose(&j->transform());
+    if (anchor)
+        if (Transform *twin = OwnTwin(transform(), anchor->gameObject().name)) {
+            const Carry move(*twin, anchor->transform());
+            for (const TargetBone &tb : bonesToParent)
+                if (Transform *b = tb.boneToParent.Get()) move.Apply(*b);
+            // Children first would be carried twice: a body's own move takes its children along.
+            for (Transform *t : loose) {
+                bool underAnother = false;
+                for (Transform *other : loose)
+                    if (other != t && t->IsChildOf(*other)) underAnother = true;
+                if (!underAnother) move.Apply(*t);
+            }
+        }
+
+    for (const TargetBone &tb : bonesToParent) {
+        Transform *bone = tb.boneToParent.Get();
+        Transform *dummyBone = DummyBones::Tagged(scene(), tb.boneTag);
+        if (!bone || !dummyBone) continue;
+        bone->SetParent(dummyBone, true);
+        bone->SetLocalPosition(Vector3::zero);
+    }
+    // A body below a moving parent is carried with it every step; the loose parts hang in the world.
+    for (Transform *t : loose) t->SetParent(nullptr, true);
+    for (const TargetJoint &tj : jointsToConnect)
+        if (HingeJoint *j = tj.jointToConnect.Get()) j->connectedBody = DummyBones::TaggedBody(scene(), tj.boneTag);
+
+    for (const Ref<Transform> &b : extraBones) Offer(b.Get());
+    SkinnedMeshClothing::AttachClothing();
+
+    m_loose.clear();
+    if (anchor)
+        for (Transform *t : loose) {
+            Loose l;
+            l.body = t->gameObject().GetComponent<RigidBody>();
+            l.anchor = &anchor->transform();
+            l.restPosition = anchor->transform().InverseTransformPoint(t->position());
+            l.restRotation = Quaternion::Inverse(anchor->transform().rotation()) * t->rotation();
+            m_loose.push_back(l);
+        }
+}
+
+void ClothingExtraBones::FixedUpdate() {
+    bool strayed = false;
+    for (const Loose &l : m_loose) {
+        const RigidBody *body = l.body.Get();
+        const Transform *anchor = l.anchor.Get();
+        if (!body || !anchor) continue;
+        if ((body->transform().position() - anchor->TransformPoint(l.restPosition)).sqrMagnitude() > snapDistance * snapDistance)
+            strayed = true;
+    }
+    if (!strayed) return;
+    for (const Loose &l : m_loose) {
+        RigidBody *body = l.body.Get();
+        const Transform *anchor = l.anchor.Get();
+        if (!body || !anchor) continue;
+        body->transform().SetPositionAndRotation(anchor->TransformPoint(l.restPosition), anchor->rotation() * l.restRotation);
+        const RigidBody *held = anchor->gameObject().GetComponent<RigidBody>();
+        body->SetVelocity(held ? held->velocity() : Vector3::zero);
+        body->SetAngularVelocity(Vector3::zero);
+    }
+}
+
+void ClothingExtraBones::ClothingDestroy() {
+    for (const TargetBone &tb : bonesToParent)
+        if (Transform *b = tb.boneToParent.Get()) scene().Destroy(b->gameObject());
+    // The loose parts left the piece's hierarchy; they go with it all the same.
+    for (const Loose &l : m_loose)
+        if (RigidBody *body = l.body.Get()) scene().Destroy(body->gameObject());
+    m_loose.clear();
+}
+
+ARENA_DESCRIBED(ClothingExtraBones)
+
+}  // namespace arena
