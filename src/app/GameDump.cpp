@@ -7,6 +7,7 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiPanels.h"
 #include "shop/ShopDump.h"
+#include "shop/wardrobe/WardrobeDump.h"
 #include "spells/SpellDump.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ void RegisterDumpContributors() {
         DumpGameState(scene, d);
         DumpSpellState(scene, d);
         DumpShopState(scene, d);
+        DumpWardrobeState(scene, d);
     });
 }
 
