@@ -7,6 +7,7 @@
 #include "shop/ItemElement.h"
 #include "shop/JumpSceneOpenAD.h"
 #include "shop/ShopManager.h"
+#include "shop/wardrobe/GarmentSkin.h"
 
 namespace arena {
 
@@ -17,6 +18,7 @@ void RegisterShopComponents() {
     ComponentRegistry::Register<ButtonOpenAD>();
     ComponentRegistry::Register<Add30AD>();
     ComponentRegistry::Register<JumpSceneOpenAD>();
+    ComponentRegistry::Register<GarmentSkin>();
 }
 
 }  // namespace arena
