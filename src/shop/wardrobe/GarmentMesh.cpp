@@ -84,6 +84,7 @@ private:
         const float bottom = At(pelvis, pelvis.rings, 0).p.y;
         const float top = m_shape.chestCentre.y + m_shape.chestHeight;
         const float y0 = Mathf::Lerp(bottom, top, s.from) - 1e-4f, y1 = Mathf::Lerp(bottom, top, s.to) + 1e-4f;
+        m_trunkSpan = {y0, y1};
         for (Part part : {Part::Pelvis, Part::Belly, Part::Chest}) {
             const Shape &shape = m_shape[part];
             int first = -1, last = -1;  // rings run down from the top pole
@@ -134,7 +135,10 @@ private:
         for (int i = patch.firstRing; i <= patch.lastRing; ++i)
             for (int k = 0; k <= shape.segments; ++k) {
                 const Point q = At(shape, i, k);
-                const float along = static_cast<float>(i - patch.firstRing) / span;
+                // Stripes run round the whole trunk by height, across its overlapping shells alike.
+                const bool trunk = patch.part == Part::Pelvis || patch.part == Part::Belly || patch.part == Part::Chest;
+                const float along = trunk ? Mathf::InverseLerp(m_trunkSpan.first, m_trunkSpan.second, q.p.y)
+                                          : static_cast<float>(i - patch.firstRing) / span;
                 Emit(q, Lift(patch.part, q), Paint(patch.part, q, along, (openStart && i - patch.firstRing < 2) || (openEnd && patch.lastRing - i < 2)),
                      {patch.part, static_cast<std::uint32_t>(i * row + k)});
             }
@@ -353,6 +357,7 @@ private:
     GarmentMesh::Built &m_out;
     skin::SkinBuilder m_b;
     const GarmentShell *m_shell = nullptr;
+    std::pair<float, float> m_trunkSpan{0.0f, 1.0f};  // the trunk shell's heights
 };
 
 }  // namespace
