@@ -11,6 +11,7 @@
 #include "shop/wardrobe/ClothingObject.h"
 #include "shop/wardrobe/ProfileHandler.h"
 #include "shop/wardrobe/SkinnedMeshClothing.h"
+#include "shop/wardrobe/GarmentSkin.h"
 
 namespace arena {
 
@@ -25,6 +26,7 @@ void RegisterShopComponents() {
     ComponentRegistry::Register<ClothingObject>();
     ComponentRegistry::Register<SkinnedMeshClothing>();
     ComponentRegistry::Register<ClothingExtraBones>();
+    ComponentRegistry::Register<GarmentSkin>();
 }
 
 }  // namespace arena

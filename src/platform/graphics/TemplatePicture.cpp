@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arena {
@@ -22,7 +24,8 @@ namespace arena {
 namespace {
 
 struct Part {
-    const MeshRenderer *renderer;
+    const Mesh *mesh;
+    const Material *material;
     Matrix4x4 model;  // mesh space to root space
 };
 
@@ -37,11 +40,13 @@ bool Shown(const MeshRenderer &r, const SceneObject &root) {
     return true;
 }
 
-std::vector<Part> PartsOf(const SceneObject &root) {
+std::vector<Part> PartsOf(const SceneObject &root, std::span<const TemplatePicture::Extra> extras) {
     std::vector<Part> parts;
     const Matrix4x4 toRoot = root.transform().worldToLocalMatrix();
     for (const MeshRenderer *r : root.GetComponentsInChildren<MeshRenderer>(true))
-        if (Shown(*r, root)) parts.push_back({r, toRoot * r->transform().localToWorldMatrix()});
+        if (Shown(*r, root)) parts.push_back({r->mesh.get(), &r->material, toRoot * r->transform().localToWorldMatrix()});
+    for (const TemplatePicture::Extra &e : extras)
+        if (e.mesh) parts.push_back({e.mesh.get(), &e.material, e.pose});
     return parts;
 }
 
@@ -94,8 +99,8 @@ private:
 
 }  // namespace
 
-TextureHandle TemplatePicture::Render(const SceneObject &root, int size) {
-    const std::vector<Part> parts = PartsOf(root);
+TextureHandle TemplatePicture::Render(const SceneObject &root, int size, std::span<const Extra> extras) {
+    const std::vector<Part> parts = PartsOf(root, extras);
     if (parts.empty() || size <= 0) return nullptr;
     const int side = size * kSupersample;
     SoftwareRaster raster(side, side);
@@ -108,14 +113,14 @@ TextureHandle TemplatePicture::Render(const SceneObject &root, int size) {
     {
         double sx = 0, sy = 0, n = 0;
         for (const Part &p : parts)
-            for (const Vector3 &v : p.renderer->mesh->vertices) {
+            for (const Vector3 &v : p.mesh->vertices) {
                 const Vector3 w = p.model.MultiplyPoint3x4(v);
                 sx += Vector3::Dot(w, raster.view.right), sy += Vector3::Dot(w, raster.view.up), ++n;
             }
         const double mx = sx / n, my = sy / n;
         double xx = 0, yy = 0, xy = 0;
         for (const Part &p : parts)
-            for (const Vector3 &v : p.renderer->mesh->vertices) {
+            for (const Vector3 &v : p.mesh->vertices) {
                 const Vector3 w = p.model.MultiplyPoint3x4(v);
                 const double x = Vector3::Dot(w, raster.view.right) - mx, y = Vector3::Dot(w, raster.view.up) - my;
                 xx += x * x, yy += y * y, xy += x * y;
@@ -135,7 +140,7 @@ TextureHandle TemplatePicture::Render(const SceneObject &root, int size) {
     // angle would otherwise sit small in a frame sized for its box's corners.
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
     for (const Part &p : parts)
-        for (const Vector3 &v : p.renderer->mesh->vertices) {
+        for (const Vector3 &v : p.mesh->vertices) {
             const Vector3 w = p.model.MultiplyPoint3x4(v);
             const float x = Vector3::Dot(w, raster.view.right), y = Vector3::Dot(w, raster.view.up);
             minX = std::min(minX, x);
@@ -149,26 +154,26 @@ TextureHandle TemplatePicture::Render(const SceneObject &root, int size) {
 
     // Opaque first, so blended parts mix with what lies behind them.
     for (const Part &p : parts)
-        if (!p.renderer->material.transparent) raster.Draw(*p.renderer->mesh, p.model, p.renderer->material);
+        if (!p.material->transparent) raster.Draw(*p.mesh, p.model, *p.material);
     for (const Part &p : parts)
-        if (p.renderer->material.transparent) raster.Draw(*p.renderer->mesh, p.model, p.renderer->material);
+        if (p.material->transparent) raster.Draw(*p.mesh, p.model, *p.material);
     return std::make_shared<Texture2D>(raster.Resolve(kSupersample));
 }
 
-std::uint64_t TemplatePicture::Digest(const SceneObject &root, int size) {
+std::uint64_t TemplatePicture::Digest(const SceneObject &root, int size, std::span<const Extra> extras) {
     Fnv h;
     h.Value(kVersion);
     h.Value(kSupersample);
     h.Value(size);
-    for (const Part &p : PartsOf(root)) {
-        const Mesh &m = *p.renderer->mesh;
+    for (const Part &p : PartsOf(root, extras)) {
+        const Mesh &m = *p.mesh;
         h.Array(m.vertices);
         h.Array(m.normals);
         h.Array(m.uv);
         h.Array(m.colors);
         h.Array(m.triangles);
         h.Value(p.model);
-        const Material &mat = p.renderer->material;
+        const Material &mat = *p.material;
         h.Value(mat.color);
         h.Value(mat.tiling);
         h.Value(mat.emission);
@@ -183,18 +188,19 @@ std::uint64_t TemplatePicture::Digest(const SceneObject &root, int size) {
     return h.value();
 }
 
-TextureHandle TemplatePicture::For(const Template &tmpl, PictureCache *cache, int size, const SceneObject *part) {
+TextureHandle TemplatePicture::For(const Template &tmpl, PictureCache *cache, int size, const SceneObject *part,
+                                   std::vector<Extra> extras) {
     const SceneObject *original = tmpl.prototype();
     if (!original) return nullptr;
     const SceneObject *root = part ? part : original;
-    if (!cache) return Render(*root, size);
+    if (!cache) return Render(*root, size, extras);
     Fnv h;
-    h.Value(Digest(*root, size));
+    h.Value(Digest(*root, size, extras));
     if (const TemplateLibrary *library = original->scene().GetSystem<TemplateLibrary>()) {
         std::string text, why;
         if (DataFiles::Read(library->FileFor(tmpl.name), text, why) == DataFiles::Status::Ok) h.Text(text);
     }
-    return cache->Get(tmpl.name, h.value(), size, [root, size] { return Render(*root, size); });
+    return cache->Get(tmpl.name, h.value(), size, [root, size, extras = std::move(extras)] { return Render(*root, size, extras); });
 }
 
 }  // namespace arena

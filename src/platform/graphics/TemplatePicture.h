@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/geometry/Mesh.h"
 #include "platform/geometry/Texture2D.h"
+#include "platform/graphics/Material.h"
+#include "platform/math/Matrix4x4.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace arena {
 
@@ -25,16 +30,24 @@ public:
     static constexpr float kLongRatio = 2.5f;  // spread along the main axis over across it: "long"
     static constexpr float kDiagonal = 35.0f;  // degrees a long thing rises at
 
-    /// The picture of the tree under `root`, `size` px square; null when nothing below it has a mesh.
-    static TextureHandle Render(const SceneObject &root, int size);
+    /// A mesh drawn with the tree that no MeshRenderer of it holds (a skinned garment built for the picture).
+    struct Extra {
+        MeshHandle mesh;
+        Material material;
+        Matrix4x4 pose = Matrix4x4::identity;  // mesh space to the root's space
+    };
+
+    /// The picture of the tree under `root` and `extras`, `size` px square; null when there is no mesh.
+    static TextureHandle Render(const SceneObject &root, int size, std::span<const Extra> extras = {});
     /// A digest of everything Render draws from (meshes, materials, textures, poses) with kVersion and
     /// `size`, so a stored picture can tell it is still the one Render would make.
-    static std::uint64_t Digest(const SceneObject &root, int size);
+    static std::uint64_t Digest(const SceneObject &root, int size, std::span<const Extra> extras = {});
     /// The picture of `tmpl`'s original, through `cache` when given: stored under the template's name,
     /// keyed by its file's text (when the scene's template library knows the file) and Digest.
     /// `part` (an object of the original, such as one of several poses the thing is shown in) is drawn
     /// instead of the whole original when given.
-    static TextureHandle For(const Template &tmpl, PictureCache *cache, int size, const SceneObject *part = nullptr);
+    static TextureHandle For(const Template &tmpl, PictureCache *cache, int size, const SceneObject *part = nullptr,
+                             std::vector<Extra> extras = {});
 };
 
 }  // namespace arena

@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace arena {
@@ -28,10 +29,20 @@ public:
         std::array<Vector3, 2> shoulder, elbow, wrist, hip, knee, ankle;
     };
 
+    /// The rounded parts the skin is made of, each one grid of vertices (the face and marks aside).
+    enum class Part {
+        Pelvis, Belly, Chest, Neck, Head,
+        UpperArmL, ForearmL, HandL, ThighL, ShinL, ShoeL,
+        UpperArmR, ForearmR, HandR, ThighR, ShinR, ShoeR,
+        Count
+    };
+    /// Where each part's vertices start in the built mesh.
+    using Layout = std::array<std::uint32_t, static_cast<size_t>(Part::Count)>;
+
     /// Each bone's path below the animated model ("Hips/Spine/Chest/ArmL"), in Bone order.
     static std::string_view BonePath(int bone);
-    /// Builds the skin around `joints`.
-    static Mesh Build(const Joints &joints);
+    /// Builds the skin around `joints`, telling where its parts lie when `layout` is given.
+    static Mesh Build(const Joints &joints, Layout *layout = nullptr);
 };
 
 }  // namespace arena

@@ -140,5 +140,27 @@ TEST(DummyMesh, TheSkinBendsWithTheBonesOnTheRealDummy) {
     EXPECT_LT(headMoved, 1e-5f);
 }
 
+// The garments are built from the very same shapes: the skin must not drift while they share them.
+TEST(DummyMesh, KeepsItsShapeVertexForVertex) {
+    const Mesh m = DummyMesh::Build(Standing());
+    double position = 0, normal = 0, colour = 0, weight = 0;
+    for (size_t v = 0; v < m.vertices.size(); ++v) {
+        const Vector3 &p = m.vertices[v], &n = m.normals[v];
+        position += (v % 7 + 1) * (p.x + 2.0 * p.y + 3.0 * p.z);
+        normal += (v % 5 + 1) * (n.x - 2.0 * n.y + 3.0 * n.z);
+        colour += (v % 3 + 1) * (m.colors[v].r + 2.0 * m.colors[v].g + 3.0 * m.colors[v].b);
+        for (int k = 0; k < 4; ++k) weight += (k + 1) * m.boneWeights[v].weights[k] * (m.boneWeights[v].bones[k] + 1);
+    }
+    double winding = 0;
+    for (size_t t = 0; t < m.triangles.size(); ++t) winding += static_cast<double>((t % 11 + 1) * m.triangles[t]);
+    EXPECT_EQ(m.vertices.size(), 4703u);
+    EXPECT_EQ(m.triangles.size(), 22548u);
+    EXPECT_NEAR(position, 40607.7883, 0.01);
+    EXPECT_NEAR(normal, 431.1570, 0.01);
+    EXPECT_NEAR(colour, 26606.2105, 0.01);
+    EXPECT_NEAR(weight, 42836.1723, 0.01);
+    EXPECT_EQ(winding, 316023232.0);
+}
+
 }  // namespace
 }  // namespace arena
