@@ -3,11 +3,17 @@
 #include "platform/core/SceneObject.h"
 #include "platform/graphics/BadgePicture.h"
 #include "platform/graphics/PictureCache.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/TemplatePicture.h"
 #include "platform/prefs/StoredSettings.h"
 #include "items/melee/MeleeShoot.h"
 #include "shop/Item.h"
+#include "shop/wardrobe/GarmentSkin.h"
 #include "spells/MagicSpellObject.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace arena {
 
@@ -18,7 +24,18 @@ Sprite ItemPictures::For(const Item &entry, PictureCache *cache) {
     const SceneObject *part = nullptr;
     if (const MeleeShoot *melee = root->GetComponent<MeleeShoot>(); melee && !melee->meleeObjects.empty())
         part = melee->meleeObjects.front().graphic.Get();
-    TextureHandle texture = TemplatePicture::For(entry.obj, cache, kSize, part);
+    // Clothing is cut to the dummy's skeleton when it is made; its picture is of that cloth.
+    std::vector<TemplatePicture::Extra> extras;
+    if (MeshHandle cloth = GarmentSkin::MeshFor(*root)) {
+        const SkinnedMeshRenderer *skin = root->GetComponent<SkinnedMeshRenderer>();
+        // The picture looks on from the side; a cape, all back, is turned to show it.
+        const GarmentSkin *garment = root->GetComponent<GarmentSkin>();
+        const bool back = std::any_of(garment->shells.begin(), garment->shells.end(), [](const GarmentShell &s) { return s.loose(); });
+        const Matrix4x4 pose = back ? Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(0.0f, -90.0f, 0.0f), Vector3::one)
+                                    : Matrix4x4::identity;
+        extras.push_back({cloth, skin ? skin->material : Material{}, pose});
+    }
+    TextureHandle texture = TemplatePicture::For(entry.obj, cache, kSize, part, std::move(extras));
     if (!texture) {
         const MagicSpellObject *spell = root->GetComponent<MagicSpellObject>();
         const int marks = spell ? spell->difficulty : 0;

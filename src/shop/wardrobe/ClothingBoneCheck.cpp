@@ -5,6 +5,7 @@
 #include "platform/data/ValidateContext.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/puppet/DummyMesh.h"
+#include "shop/wardrobe/GarmentSkin.h"
 #include "shop/wardrobe/SkinnedMeshClothing.h"
 
 #include <algorithm>
@@ -38,6 +39,13 @@ void ClothingBoneCheck::Check(const SkinnedMeshClothing &clothing, const std::ve
         if (std::find(extraBones.begin(), extraBones.end(), name) != extraBones.end()) continue;
         unknown += (unknown.empty() ? "" : ", ") + ("\"" + name + "\"");
     }
+    // A garment cut at run time names its loose bones in its skin's chain.
+    if (const GarmentSkin *garment = mesh->gameObject().GetComponent<GarmentSkin>())
+        for (const Ref<Transform> &bone : garment->chain) {
+            const Transform *t = bone.Get();
+            if (!t || std::find(extraBones.begin(), extraBones.end(), t->gameObject().name) != extraBones.end()) continue;
+            unknown += (unknown.empty() ? "" : ", ") + ("\"" + t->gameObject().name + "\"");
+        }
     if (!unknown.empty())
         ctx.Fault("targetSkinnedMesh", "bones " + unknown + " are neither bones of the dummy's skeleton nor extra bones of the piece");
 }

@@ -6,7 +6,6 @@
 #include "platform/data/TypeInfo.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
-#include "shop/wardrobe/ClothingBoneCheck.h"
 #include "shop/wardrobe/DummyBones.h"
 
 #include <algorithm>
@@ -30,10 +29,6 @@ void ClothingExtraBones::Describe(TypeInfo<ClothingExtraBones> &t) {
         .Field("snapDistance", &ClothingExtraBones::snapDistance)
         .Message("ClothingDestroy", &ClothingExtraBones::ClothingDestroy)
         .Check([](const ClothingExtraBones &c, ValidateContext &ctx) {
-            std::vector<std::string> extra;
-            for (const Ref<Transform> &b : c.extraBones)
-                if (const Transform *t = b.Get()) extra.push_back(t->gameObject().name);
-            ClothingBoneCheck::Check(c, extra, ctx);
             for (size_t i = 0; i < c.bonesToParent.size(); ++i)
                 if (c.bonesToParent[i].boneTag.empty() || !c.bonesToParent[i].boneToParent)
                     ctx.Fault("bonesToParent[" + std::to_string(i) + "]", "needs a boneTag and a boneToParent");
@@ -74,6 +69,13 @@ struct Carry {
 };
 
 }  // namespace
+
+std::vector<std::string> ClothingExtraBones::ExtraBoneNames() const {
+    std::vector<std::string> names;
+    for (const Ref<Transform> &b : extraBones)
+        if (const Transform *t = b.Get()) names.push_back(t->gameObject().name);
+    return names;
+}
 
 void ClothingExtraBones::AttachClothing() {
     // The piece was made where the dummy's controller stands, which is not where the dummy's body is

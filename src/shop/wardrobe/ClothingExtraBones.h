@@ -42,6 +42,7 @@ public:
     float snapDistance = 0.6f;  // m a loose body may stray from where it hangs at rest before it is put back
 
     void AttachClothing() override;
+    std::vector<std::string> ExtraBoneNames() const override;
     /// Removes the bones it hung under the dummy.
     void ClothingDestroy();
 

@@ -13,7 +13,7 @@ void SkinnedMeshClothing::Describe(TypeInfo<SkinnedMeshClothing> &t) {
     t.Field("targetSkinnedMesh", &SkinnedMeshClothing::targetSkinnedMesh)
         .Field("newBones", &SkinnedMeshClothing::newBones)
         .Method("AttachClothing", &SkinnedMeshClothing::AttachClothing)
-        .Check([](const SkinnedMeshClothing &c, ValidateContext &ctx) { ClothingBoneCheck::Check(c, {}, ctx); });
+        .Check([](const SkinnedMeshClothing &c, ValidateContext &ctx) { ClothingBoneCheck::Check(c, c.ExtraBoneNames(), ctx); });
 }
 
 void SkinnedMeshClothing::Start() { AttachClothing(); }

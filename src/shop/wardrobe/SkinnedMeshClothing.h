@@ -23,6 +23,8 @@ public:
     std::vector<Ref<Transform>> newBones;                     // the mesh's new bone list
 
     virtual void AttachClothing();
+    /// The names of the piece's own bones its mesh may be bound to besides the dummy's.
+    virtual std::vector<std::string> ExtraBoneNames() const { return {}; }
 
     void Start() override;
 

@@ -7,6 +7,7 @@
 #include "dummy/Character.h"
 #include "game/CameraFit.h"
 #include "game/CameraFollow.h"
+#include "game/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
