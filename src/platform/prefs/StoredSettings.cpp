@@ -62,6 +62,7 @@ struct StoredSettings::Writer {
         std::string key;
         int value;
         std::string text;
+        bool replacesLoaded;  // changes the kind of a value read from the file
     };
 
     std::mutex mutex;
@@ -121,6 +122,8 @@ void StoredSettings::Load() {
     m_salvage.clear();
     m_salvageTexts.clear();
     m_protectBackup = false;
+    m_keptBeforeReplacing = false;
+    m_loadedKeys.clear();
     m_written.known = false;
     bool rewrite = false;
     try {
@@ -216,6 +219,8 @@ void StoredSettings::Load() {
     for (const auto &[key, text] : m_texts) m_keptBytes += TextEntryBytes(key, text);
     m_diskValues = m_values;
     m_diskTexts = m_texts;
+    for (const auto &[key, value] : m_values) m_loadedKeys.insert(key);
+    for (const auto &[key, text] : m_texts) m_loadedKeys.insert(key);
     {
         std::lock_guard lock(m_writer->mutex);
         m_writer->pending.clear();
@@ -278,13 +283,29 @@ bool StoredSettings::Adopt(std::string_view key) const {
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
     auto found = m_values.find(key);
     if (found == m_values.end() && (!m_salvage.empty() || !m_salvageTexts.empty()) && Adopt(key)) found = m_values.find(key);
-    return found != m_values.end() ? found->second : defaultValue;
+    if (found != m_values.end()) return found->second;
+    if (m_texts.find(key) != m_texts.end())
+        Log::WarningOnce("StoredSettings:text-as-int:" + std::string(key),
+                         "StoredSettings: \"" + std::string(key) + "\" holds a text, not an integer; its default is used");
+    return defaultValue;
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) const {
     auto found = m_texts.find(key);
     if (found == m_texts.end() && (!m_salvage.empty() || !m_salvageTexts.empty()) && Adopt(key)) found = m_texts.find(key);
-    return std::string(found != m_texts.end() ? std::string_view(found->second) : defaultValue);
+    if (found != m_texts.end()) return found->second;
+    if (m_values.find(key) != m_values.end())
+        Log::WarningOnce("StoredSettings:int-as-text:" + std::string(key),
+                         "StoredSettings: \"" + std::string(key) + "\" holds an integer, not a text; its default is used");
+    return std::string(defaultValue);
+}
+
+/// True once for a key the file held whose kind is now changing: its old value is the player's and goes.
+bool StoredSettings::ReplacesLoaded(std::string_view key) {
+    const auto found = m_loadedKeys.find(key);
+    if (found == m_loadedKeys.end()) return false;
+    m_loadedKeys.erase(found);
+    return true;
 }
 
 void StoredSettings::SetInt(std::string_view key, int value) {
@@ -305,9 +326,10 @@ void StoredSettings::SetInt(std::string_view key, int value) {
     const std::size_t bytes = EntryBytes(key);
     if (Refuses(key, oldBytes, bytes)) return;
     m_keptBytes = m_keptBytes - oldBytes + bytes;
+    const bool replacesLoaded = text != m_texts.end() && ReplacesLoaded(key);
     if (text != m_texts.end()) m_texts.erase(text);
     m_values.emplace(std::string(key), value);
-    Enqueue(kSet, key, value);
+    Enqueue(kSet, key, value, {}, replacesLoaded);
 }
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
@@ -336,10 +358,11 @@ void StoredSettings::SetString(std::string_view key, std::string_view value) {
     const std::size_t bytes = TextEntryBytes(key, value);
     if (Refuses(key, oldBytes, bytes)) return;
     m_keptBytes = m_keptBytes - oldBytes + bytes;
+    const bool replacesLoaded = number != m_values.end() && ReplacesLoaded(key);
     if (number != m_values.end()) m_values.erase(number);
     if (text != m_texts.end()) text->second.assign(value);
     else m_texts.emplace(std::string(key), std::string(value));
-    Enqueue(kSetText, key, 0, value);
+    Enqueue(kSetText, key, 0, value, replacesLoaded);
 }
 
 int StoredSettings::AddInt(std::string_view key, int delta, int defaultValue) {
@@ -376,10 +399,10 @@ void StoredSettings::DeleteAll() {
     Enqueue(kClear, {}, 0);
 }
 
-void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::string_view text) {
+void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::string_view text, bool replacesLoaded) {
     Writer &w = *m_writer;
     std::lock_guard lock(w.mutex);
-    w.pending.push_back(Writer::Op{kind, std::string(key), value, std::string(text)});
+    w.pending.push_back(Writer::Op{kind, std::string(key), value, std::string(text), replacesLoaded});
     w.queuedSeq = ++m_changeSeq;
     if (!w.running) {
         w.running = true;
@@ -410,7 +433,19 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
                 const Clock::time_point started = Clock::now();
                 lk.unlock();
 
+                std::vector<Report> reports;
                 for (Writer::Op &op : ops) {
+                    if (op.replacesLoaded && !m_keptBeforeReplacing) {
+                        // Every write since the load carried the value being replaced, so main still holds it
+                        // (or the backup, when main was gone at the load and is first made by this write).
+                        m_keptBeforeReplacing = true;
+                        std::error_code missing;
+                        const fs::path &holder = fs::exists(m_filePath, missing) ? m_filePath : m_backupPath;
+                        std::string note;
+                        if (fs::exists(holder, missing) && !KeepAside(holder, "before-defaults", true, note).empty())
+                            reports.push_back({LogLevel::Warning, "StoredSettings: \"" + op.key +
+                                                                      "\" changes kind; the file with its old value is " + note});
+                    }
                     switch (op.kind) {
                         case kSet:
                             m_diskTexts.erase(op.key);
@@ -431,7 +466,6 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
                         default: break;
                     }
                 }
-                std::vector<Report> reports;
                 bool written = false;
                 try {
                     written = WriteBoth(crashPoint, reports);

@@ -19,8 +19,11 @@ namespace arena {
 ///
 /// A key holds one kind at a time. SetInt on a text key replaces the text by the int and SetString on an
 /// int key the other way round; GetInt on a text key gives its default, and so does GetString on an int
-/// key, but HasKey is true for either. A file edited by hand to hold "Coins": "1234" therefore keeps that
-/// text (it is written back as it is) until the game sets Coins as an int again; GetInt never parses it.
+/// key (each warned of once per key), but HasKey is true for either. A file edited by hand to hold
+/// "Coins": "1234" therefore keeps that text (it is written back as it is) until the game sets Coins as an
+/// int; GetInt never parses it. The first time in a session that a value read from the file is replaced
+/// by the other kind, the file is copied aside first (settings.json.before-defaults-<time>), as it is
+/// for a value that cannot be read at all.
 ///
 /// When a change reaches the disk: the game thread only changes the values in memory and hands the change
 /// to a writer thread, which coalesces changes and has every change in both files within kWriteBound of it
@@ -96,7 +99,8 @@ private:
     struct Writer;
     struct Report;
 
-    void Enqueue(int kind, std::string_view key, int value, std::string_view text = {});
+    void Enqueue(int kind, std::string_view key, int value, std::string_view text = {}, bool replacesLoaded = false);
+    bool ReplacesLoaded(std::string_view key);
     void StopWriter();
     void DrainReports();
     bool Adopt(std::string_view key) const;
@@ -125,6 +129,7 @@ private:
     mutable std::map<std::string, std::string, std::less<>> m_texts;
     mutable std::map<std::string, int, std::less<>> m_salvage;
     mutable std::map<std::string, std::string, std::less<>> m_salvageTexts;
+    std::set<std::string, std::less<>> m_loadedKeys;  // keys the file held that have not changed kind since
     mutable std::size_t m_keptBytes = 0;  // EntryBytes of every int and TextEntryBytes of every text
     mutable std::uint64_t m_changeSeq = 0;
 
@@ -134,7 +139,8 @@ private:
     std::map<std::string, int, std::less<>> m_diskValues;
     std::map<std::string, std::string, std::less<>> m_diskTexts;
     std::set<std::string, std::less<>> m_reportedFailures;  // re-armed by the next successful write
-    bool m_protectBackup = false;  // the loaded copy had unreadable values: the sound backup is not replaced
+    bool m_protectBackup = false;
+    bool m_keptBeforeReplacing = false;  // the file was copied aside before a loaded value changed kind  // the loaded copy had unreadable values: the sound backup is not replaced
 
     // The main file as this store last wrote it: while it is still that file (same inode, size and time),
     // a write replaces it without reading it first — a coin paid every frame must not parse the file.

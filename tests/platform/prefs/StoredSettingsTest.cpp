@@ -864,34 +864,45 @@ TEST_F(StoredSettingsTest, OversizedFileGivesBackTheTextsTheGameAsksFor) {
     EXPECT_EQ(next.Values(), (ValueMap{{"Gems", 77}}));
 }
 
-// "Coins": "1234" is a text, not an int, however it reads: GetInt gives the default and the text stays
-// in the file through the writes of other keys, until the game sets Coins as an int. Nothing is lost, so
-// the file is not copied aside and the backup is kept up to date.
+// "Coins": "1234" is a text, not an int, however it reads: GetInt gives the default (with a warning) and
+// the text stays in the file through the writes of other keys. When the game sets Coins as an int, the
+// player's value goes, so the file is copied aside first, once, as for a value that cannot be read.
 TEST_F(StoredSettingsTest, AHandEditedTextWhereAnIntWasExpectedIsKeptAsText) {
     fs::create_directories(m_folder);
-    WriteText(MainPath(), "{\"Coins\": \"1234\", \"Gems\": 12, \"拳套\": 1}");
+    const std::string players = "{\"Coins\": \"1234\", \"Gems\": 12, \"拳套\": 1, \"帽子\": \"草帽\"}";
+    WriteText(MainPath(), players);
     StoredSettings settings(m_folder);
     settings.Load();
     EXPECT_EQ(settings.GetInt("Coins", 7), 7);
+    EXPECT_EQ(settings.GetInt("Coins", 7), 7);
     EXPECT_EQ(settings.GetString("Coins"), "1234");
     EXPECT_TRUE(settings.HasKey("Coins"));
-    EXPECT_EQ(CountLines(LogLevel::Warning) + CountLines(LogLevel::Error), 0);
-    EXPECT_TRUE(FilesStartingWith("settings.json.before-defaults-").empty());
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\" holds a text"), 1) << "warned once";
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
 
     settings.SetInt("Gems", 13);
+    settings.SetString("帽子", "礼帽");  // a text changed as a text is no loss
     ASSERT_TRUE(settings.Flush());
+    EXPECT_TRUE(FilesStartingWith("settings.json.before-defaults-").empty());
     for (const fs::path &copy : {MainPath(), BackupPath()}) {
         const std::string text = ReadText(copy);
         EXPECT_NE(text.find("\"Coins\": \"1234\""), std::string::npos) << copy << "\n" << text;
         EXPECT_NE(text.find("\"Gems\": 13"), std::string::npos) << copy << "\n" << text;
     }
+    const std::string beforeReplacing = ReadText(MainPath());
 
     EXPECT_EQ(settings.AddInt("Coins", 5), 5);
+    settings.SetInt("拳套", 2);
+    settings.SetString("拳套", "换成文字");  // a second loaded key changing kind makes no second copy
     ASSERT_TRUE(settings.Flush());
+    const auto aside = FilesStartingWith("settings.json.before-defaults-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), beforeReplacing);
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\" changes kind"), 1);
     StoredSettings next(m_folder);
     next.Load();
-    EXPECT_EQ(next.Values(), (ValueMap{{"Coins", 5}, {"Gems", 13}, {"拳套", 1}}));
-    EXPECT_TRUE(next.Texts().empty());
+    EXPECT_EQ(next.Values(), (ValueMap{{"Coins", 5}, {"Gems", 13}}));
+    EXPECT_EQ(next.Texts(), (TextMap{{"帽子", "礼帽"}, {"拳套", "换成文字"}}));
 }
 
 /// Sets or unsets the variables for one case and puts the previous values back afterwards.
