@@ -139,8 +139,8 @@ private:
     std::map<std::string, int, std::less<>> m_diskValues;
     std::map<std::string, std::string, std::less<>> m_diskTexts;
     std::set<std::string, std::less<>> m_reportedFailures;  // re-armed by the next successful write
-    bool m_protectBackup = false;
-    bool m_keptBeforeReplacing = false;  // the file was copied aside before a loaded value changed kind  // the loaded copy had unreadable values: the sound backup is not replaced
+    bool m_protectBackup = false;  // the loaded copy had unreadable values: the sound backup is not replaced
+    bool m_keptBeforeReplacing = false;  // the file was copied aside before a loaded value changed kind
 
     // The main file as this store last wrote it: while it is still that file (same inode, size and time),
     // a write replaces it without reading it first — a coin paid every frame must not parse the file.
