@@ -1,7 +1,8 @@
 // Kills a process that keeps changing the stored settings with SIGKILL at random moments, then checks what
 // the next start finds: every change the process had made more than StoredSettings::kWriteBound before the
 // kill is there, both copies are sound separate files, and nothing was invented or wrapped. Some trials also
-// damage one copy in place after the kill, or kill the next start while it is still recovering.
+// damage one copy in place after the kill, or kill the next start while it is still recovering. One key
+// is a text that spells its count, with escapes and a length that changes, and must read back exactly.
 //
 //   arena_crashtest [--trials N] [--seed S] [--in FOLDER] [--verbose]
 //
@@ -43,6 +44,8 @@ namespace fs = std::filesystem;
 constexpr int kKeys = 8;
 constexpr int kCoinsStep = 7;
 const char *const kCoins = "Coins";
+constexpr int kText = kKeys + 1;  // the key index of the text value
+const char *const kTextKey = "衣着";
 
 std::int64_t NowNs() {
     timespec ts{};
@@ -50,7 +53,21 @@ std::int64_t NowNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-std::string KeyName(int key) { return key == kKeys ? kCoins : "计数" + std::to_string(key); }
+std::string KeyName(int key) { return key == kKeys ? kCoins : key == kText ? kTextKey : "计数" + std::to_string(key); }
+
+/// The text stored for count `n`: quotes, a backslash and a newline to escape, and a length that varies.
+std::string TextOf(int n) {
+    return "第 \"" + std::to_string(n) + "\" 件\\\n" + std::string(static_cast<std::size_t>(n % 97), '~');
+}
+
+/// The count a stored text spells: 0 for none, -1 for a text that TextOf never made.
+int CountOf(const std::string *text) {
+    if (text == nullptr) return 0;
+    const std::string prefix = "第 \"";
+    if (text->rfind(prefix, 0) != 0) return -1;
+    const long n = std::strtol(text->c_str() + prefix.size(), nullptr, 10);
+    return n > 0 && n < INT_MAX && TextOf(static_cast<int>(n)) == *text ? static_cast<int>(n) : -1;
+}
 
 /// One acknowledged change: SetInt/AddInt had returned with `value` for `key` at `ns`.
 struct Ack {
@@ -72,6 +89,12 @@ struct Ack {
         Ack ack{};
         if (step % 3 == 2) {
             ack = {kKeys, settings.AddInt(kCoins, kCoinsStep), 0};
+        } else if (step % 3 == 1 && rng() % 2 == 0) {
+            const std::string text = settings.GetString(kTextKey);
+            const int value = CountOf(text.empty() ? nullptr : &text) + 1;
+            if (value <= 0) std::_Exit(4);  // a text this child could not have written
+            settings.SetString(kTextKey, TextOf(value));
+            ack = {kText, value, 0};
         } else {
             const int key = static_cast<int>(rng() % kKeys);
             const int value = settings.GetInt(KeyName(key), 0) + 1;
@@ -201,11 +224,27 @@ bool Check(Campaign &c, int trial, const fs::path &folder, const RunResult &last
     std::vector<std::pair<LogLevel, std::string>> lines;
     Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
     std::map<std::string, int, std::less<>> values;
+    std::map<std::string, std::string, std::less<>> texts;
     {
         StoredSettings reader(folder);
         reader.Load();
         values = reader.Values();
+        texts = reader.Texts();
     }
+    // What a key holds as a count: an int, or the count its text spells.
+    auto storedOf = [&](int key, bool &present) {
+        if (key == kText) {
+            const auto found = texts.find(KeyName(key));
+            present = found != texts.end();
+            return CountOf(present ? &found->second : nullptr);
+        }
+        const auto found = values.find(KeyName(key));
+        present = found != values.end();
+        return present ? found->second : 0;
+    };
+    if (values.count(kTextKey) != 0) problems.push_back(std::string(kTextKey) + " came back as an int");
+    if (const auto found = texts.find(kTextKey); found != texts.end() && CountOf(&found->second) < 0)
+        problems.push_back(std::string(kTextKey) + " holds a text never written: " + found->second);
     Log::SetSink(std::move(previous));
     int errors = 0;
     for (const auto &[level, line] : lines) {
@@ -217,17 +256,18 @@ bool Check(Campaign &c, int trial, const fs::path &folder, const RunResult &last
     if (fs::exists(folder / "settings.json.tmp")) problems.push_back("the unfinished write was left behind");
 
     double unsavedMs = 0.0;
-    for (int key = 0; key <= kKeys; ++key) {
-        const auto found = values.find(KeyName(key));
-        const int stored = found != values.end() ? found->second : (key == kKeys ? INT_MIN : 0);
+    for (int key = 0; key <= kText; ++key) {
+        bool present = false;
+        const int found = storedOf(key, present);
+        const int stored = present ? found : (key == kKeys ? INT_MIN : 0);
         const auto least = e.least.find(key);
         const auto most = e.most.find(key);
         if (least != e.least.end() && stored < least->second) {
             problems.push_back(KeyName(key) + " is " + std::to_string(stored) + ", acknowledged " + std::to_string(least->second));
         }
-        if (most != e.most.end() && found != values.end() && stored > most->second)
+        if (most != e.most.end() && present && stored > most->second)
             problems.push_back(KeyName(key) + " is " + std::to_string(stored) + ", more than was ever set");
-        if (key == kKeys && found != values.end() && stored < 0) problems.push_back("Coins wrapped to " + std::to_string(stored));
+        if (key == kKeys && present && stored < 0) problems.push_back("Coins wrapped to " + std::to_string(stored));
         // How old the oldest change of the last run was that had not reached the disk.
         for (const Ack &a : last.acks) {
             if (a.key == key && a.value > stored) {
@@ -237,8 +277,8 @@ bool Check(Campaign &c, int trial, const fs::path &folder, const RunResult &last
         }
     }
     for (const auto &[key, least] : e.least) {
-        const auto found = values.find(KeyName(key));
-        const int stored = found != values.end() ? found->second : 0;
+        bool present = false;
+        const int stored = storedOf(key, present);
         for (const Ack &a : last.acks)
             if (a.key == key && a.value <= least && a.value > stored) ++c.lost;
     }

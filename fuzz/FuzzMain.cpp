@@ -123,7 +123,8 @@ private:
     std::vector<fs::path> m_touched;
 };
 
-const char *const kSettingsSeed = R"({ "Coins": 120, "Gems": 3, "PrivacyPolicy": 1, "Stage": 2, "Sound": 1 })";
+const char *const kSettingsSeed =
+    R"({ "Coins": 120, "Gems": 3, "PrivacyPolicy": 1, "Stage": 2, "Sound": 1, "Wardrobe.Hat": "草帽", "Wardrobe.Top": "T恤 \"旧\"\n" })";
 
 // ---- what the child runs ----------------------------------------------------------------------------
 
@@ -211,6 +212,16 @@ int RunSettingsCase(const Slot &slot) {
     std::string why;
     if (!StateIsSound(StateDump::Build(scene, &settings, false), why)) {
         std::fprintf(g_report, "  %s\n", why.c_str());
+        return kBrokenState;
+    }
+    // Whatever was loaded, with a text and an int changed, is written and must load back as it was.
+    settings.SetString("Wardrobe.Hat", settings.GetString("Wardrobe.Hat") + "·");
+    settings.AddInt("Coins", 1);
+    if (!settings.Flush()) return kSound;  // a folder the mutation made unwritable is reported, not a fault
+    StoredSettings reloaded(slot.root / "settings");
+    reloaded.Load();
+    if (reloaded.Values() != settings.Values() || reloaded.Texts() != settings.Texts()) {
+        std::fprintf(g_report, "  the settings written did not load back as they were\n");
         return kBrokenState;
     }
     return kSound;

@@ -38,8 +38,10 @@ nlohmann::json StateDump::Build(Scene &scene, const StoredSettings *settings, bo
     d["time"] = scene.time();
     d["objectCount"] = scene.objectCount();
     nlohmann::json s = nlohmann::json::object();
-    if (settings)
+    if (settings) {
         for (const auto &[key, value] : settings->Values()) s[key] = value;
+        for (const auto &[key, text] : settings->Texts()) s[key] = text;
+    }
     d["settings"] = std::move(s);
     if (withObjects) {
         nlohmann::json objects = nlohmann::json::array();

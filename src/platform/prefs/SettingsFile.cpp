@@ -40,13 +40,17 @@ bool ReadAll(const std::filesystem::path &path, std::size_t limit, std::string &
 }
 
 /// Fills `values` from a parsed document or explains why the document is not a settings file.
-bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &values, std::string &cause,
-                   std::vector<std::string> &ignored) {
+bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &values, SettingsFile::TextMap &texts,
+                   std::string &cause, std::vector<std::string> &ignored) {
     if (!document.is_object()) {
         cause = std::string("top level is ") + document.type_name() + ", not an object";
         return false;
     }
     for (const auto &[key, value] : document.items()) {
+        if (value.is_string()) {
+            texts.emplace(key, value.get<std::string>());
+            continue;
+        }
         bool inRange = false;
         if (value.is_number_unsigned()) {
             inRange = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
@@ -59,7 +63,7 @@ bool ExtractValues(const nlohmann::json &document, SettingsFile::ValueMap &value
             ignored.push_back("\"" + key + "\" is " +
                               (value.is_number_integer() || value.is_number_unsigned()
                                    ? std::string("outside the int range")
-                                   : std::string("a ") + value.type_name() + ", not an integer"));
+                                   : std::string("a ") + value.type_name() + ", neither an integer nor a text"));
             continue;
         }
         values.emplace(key, value.get<int>());
@@ -100,23 +104,26 @@ SettingsFile::Contents SettingsFile::Read(const std::filesystem::path &path, std
             contents.cause = e.what();
             return contents;
         }
-        if (!ExtractValues(document, contents.values, contents.cause, contents.ignored)) {
+        if (!ExtractValues(document, contents.values, contents.texts, contents.cause, contents.ignored)) {
             contents.values.clear();
+            contents.texts.clear();
             contents.state = State::Damaged;
             return contents;
         }
         contents.state = State::Sound;
     } catch (const std::exception &e) {
         contents.values.clear();
+        contents.texts.clear();
         contents.state = State::Damaged;
         contents.cause = e.what();
     }
     return contents;
 }
 
-std::string SettingsFile::Serialize(const ValueMap &values) {
+std::string SettingsFile::Serialize(const ValueMap &values, const TextMap &texts) {
     nlohmann::json document = nlohmann::json::object();
     for (const auto &[key, value] : values) document[key] = value;
+    for (const auto &[key, text] : texts) document[key] = text;
     return document.dump(2) + "\n";
 }
 

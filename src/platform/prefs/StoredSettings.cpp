@@ -28,7 +28,20 @@ constexpr std::chrono::milliseconds kRetryDelay{1000};
 // An oversized copy is still parsed to salvage the values the game asks for, up to this size.
 constexpr std::size_t kSalvageLimit = 64u << 20;
 
-enum OpKind { kSet, kErase, kClear, kRewrite };
+enum OpKind { kSet, kSetText, kErase, kClear, kRewrite };
+
+/// Texts past the limit are left out as a value of the wrong type is, so the store never holds one.
+void DropLongTexts(SettingsFile::Contents &copy) {
+    for (auto it = copy.texts.begin(); it != copy.texts.end();) {
+        if (it->second.size() <= StoredSettings::kTextLimit) {
+            ++it;
+            continue;
+        }
+        copy.ignored.push_back("\"" + it->first + "\" is a text of " + std::to_string(it->second.size()) + " bytes, more than the " +
+                               std::to_string(StoredSettings::kTextLimit) + " a value may hold");
+        it = copy.texts.erase(it);
+    }
+}
 
 const char *NonEmptyEnv(const char *name) {
     const char *value = std::getenv(name);
@@ -48,6 +61,8 @@ struct StoredSettings::Writer {
         int kind;
         std::string key;
         int value;
+        std::string text;
+        bool replacesLoaded;  // changes the kind of a value read from the file
     };
 
     std::mutex mutex;
@@ -103,8 +118,12 @@ void StoredSettings::Load() {
     StopWriter();
     DrainReports();
     m_values.clear();
+    m_texts.clear();
     m_salvage.clear();
+    m_salvageTexts.clear();
     m_protectBackup = false;
+    m_keptBeforeReplacing = false;
+    m_loadedKeys.clear();
     m_written.known = false;
     bool rewrite = false;
     try {
@@ -122,6 +141,7 @@ void StoredSettings::Load() {
         auto fitsKeepLimit = [](const SettingsFile::Contents &copy) {
             std::size_t bytes = 0;
             for (const auto &[key, value] : copy.values) bytes += EntryBytes(key);
+            for (const auto &[key, text] : copy.texts) bytes += TextEntryBytes(key, text);
             return bytes <= kKeepLimit;
         };
 
@@ -133,6 +153,7 @@ void StoredSettings::Load() {
             SettingsFile::Contents copy = SettingsFile::Read(*path, kReadLimit);
             if (isMain) mainState = copy.state;
             if (copy.state == SettingsFile::State::Missing) continue;
+            DropLongTexts(copy);
             if (copy.state == SettingsFile::State::Sound && !fitsKeepLimit(copy)) {
                 copy.state = SettingsFile::State::Damaged;
                 copy.oversized = true;
@@ -171,26 +192,35 @@ void StoredSettings::Load() {
                 m_protectBackup = !copy.ignored.empty() && backup.state == SettingsFile::State::Sound;
             }
             m_values = std::move(copy.values);
+            m_texts = std::move(copy.texts);
             loaded = true;
             break;
         }
         if (!loaded && !oversized.empty()) {
             SettingsFile::Contents big = SettingsFile::Read(oversized, kSalvageLimit);
+            DropLongTexts(big);
             if (big.state == SettingsFile::State::Sound) {
                 m_salvage = std::move(big.values);
-                Log::Warning("StoredSettings: " + std::to_string(m_salvage.size()) + " values of " + oversized.filename().string() +
+                m_salvageTexts = std::move(big.texts);
+                Log::Warning("StoredSettings: " + std::to_string(m_salvage.size() + m_salvageTexts.size()) + " values of " +
+                             oversized.filename().string() +
                              " are kept as the game asks for them; the others stay in that copy");
             }
         }
-        if (!loaded && m_salvage.empty() && damaged)
+        if (!loaded && m_salvage.empty() && m_salvageTexts.empty() && damaged)
             Log::Warning("StoredSettings: no sound copy of " + m_filePath.string() + " is left; starting with empty settings");
     } catch (const std::exception &e) {
         m_values.clear();
+        m_texts.clear();
         Log::Error("StoredSettings: cannot load " + m_filePath.string() + ": " + e.what());
     }
     m_keptBytes = 0;
     for (const auto &[key, value] : m_values) m_keptBytes += EntryBytes(key);
+    for (const auto &[key, text] : m_texts) m_keptBytes += TextEntryBytes(key, text);
     m_diskValues = m_values;
+    m_diskTexts = m_texts;
+    for (const auto &[key, value] : m_values) m_loadedKeys.insert(key);
+    for (const auto &[key, text] : m_texts) m_loadedKeys.insert(key);
     {
         std::lock_guard lock(m_writer->mutex);
         m_writer->pending.clear();
@@ -199,56 +229,140 @@ void StoredSettings::Load() {
     if (rewrite) Enqueue(kRewrite, {}, 0);
 }
 
-/// The bytes a key's line takes at most in the written file: indent, quoted escaped key, ": ", 11 digits, ",\n".
-std::size_t StoredSettings::EntryBytes(std::string_view key) {
+namespace {
+/// A key or text as the file spells it, quotes left out: `"` and `\` take two bytes, controls at most six.
+std::size_t EscapedBytes(std::string_view text) {
     std::size_t escaped = 0;
-    for (const char c : key) {
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         escaped += byte == '"' || byte == '\\' ? 2 : byte < 0x20 ? 6 : 1;
     }
-    return 2 + escaped + 2 + 2 + 11 + 2;
+    return escaped;
+}
+}  // namespace
+
+/// The bytes an int's line takes at most in the written file: indent, quoted escaped key, ": ", 11 digits, ",\n".
+std::size_t StoredSettings::EntryBytes(std::string_view key) { return 2 + EscapedBytes(key) + 2 + 2 + 11 + 2; }
+
+/// The bytes a text's line takes at most: indent, quoted escaped key, ": ", quoted escaped text, ",\n".
+std::size_t StoredSettings::TextEntryBytes(std::string_view key, std::string_view text) {
+    return 2 + EscapedBytes(key) + 2 + 2 + EscapedBytes(text) + 2 + 2;
+}
+
+/// True (and logged once) when a key's entry growing from `oldBytes` to `newBytes` would pass kKeepLimit.
+bool StoredSettings::Refuses(std::string_view key, std::size_t oldBytes, std::size_t newBytes) const {
+    if (m_keptBytes - oldBytes + newBytes <= kKeepLimit) return false;
+    Log::ErrorOnce("StoredSettings:full", "StoredSettings: the store holds " + std::to_string(m_values.size() + m_texts.size()) +
+                                              " values, as many as it keeps; new keys are refused, and so are values that "
+                                              "would take more room (first refused: \"" + std::string(key) + "\")");
+    return true;
 }
 
 bool StoredSettings::Adopt(std::string_view key) const {
-    const auto found = m_salvage.find(key);
-    if (found == m_salvage.end()) return false;
-    const std::size_t bytes = EntryBytes(key);
-    if (m_keptBytes + bytes > kKeepLimit) return false;
-    m_keptBytes += bytes;
-    auto node = m_salvage.extract(found);
-    const auto placed = m_values.insert(std::move(node)).position;
-    const_cast<StoredSettings *>(this)->Enqueue(kSet, placed->first, placed->second);
-    return true;
+    if (const auto found = m_salvage.find(key); found != m_salvage.end()) {
+        const std::size_t bytes = EntryBytes(key);
+        if (m_keptBytes + bytes > kKeepLimit) return false;
+        m_keptBytes += bytes;
+        auto node = m_salvage.extract(found);
+        const auto placed = m_values.insert(std::move(node)).position;
+        const_cast<StoredSettings *>(this)->Enqueue(kSet, placed->first, placed->second);
+        return true;
+    }
+    if (const auto found = m_salvageTexts.find(key); found != m_salvageTexts.end()) {
+        const std::size_t bytes = TextEntryBytes(key, found->second);
+        if (m_keptBytes + bytes > kKeepLimit) return false;
+        m_keptBytes += bytes;
+        auto node = m_salvageTexts.extract(found);
+        const auto placed = m_texts.insert(std::move(node)).position;
+        const_cast<StoredSettings *>(this)->Enqueue(kSetText, placed->first, 0, placed->second);
+        return true;
+    }
+    return false;
 }
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
     auto found = m_values.find(key);
-    if (found == m_values.end() && !m_salvage.empty() && Adopt(key)) found = m_values.find(key);
-    return found != m_values.end() ? found->second : defaultValue;
+    if (found == m_values.end() && (!m_salvage.empty() || !m_salvageTexts.empty()) && Adopt(key)) found = m_values.find(key);
+    if (found != m_values.end()) return found->second;
+    if (m_texts.find(key) != m_texts.end())
+        Log::WarningOnce("StoredSettings:text-as-int:" + std::string(key),
+                         "StoredSettings: \"" + std::string(key) + "\" holds a text, not an integer; its default is used");
+    return defaultValue;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto found = m_texts.find(key);
+    if (found == m_texts.end() && (!m_salvage.empty() || !m_salvageTexts.empty()) && Adopt(key)) found = m_texts.find(key);
+    if (found != m_texts.end()) return found->second;
+    if (m_values.find(key) != m_values.end())
+        Log::WarningOnce("StoredSettings:int-as-text:" + std::string(key),
+                         "StoredSettings: \"" + std::string(key) + "\" holds an integer, not a text; its default is used");
+    return std::string(defaultValue);
+}
+
+/// True once for a key the file held whose kind is now changing: its old value is the player's and goes.
+bool StoredSettings::ReplacesLoaded(std::string_view key) {
+    const auto found = m_loadedKeys.find(key);
+    if (found == m_loadedKeys.end()) return false;
+    m_loadedKeys.erase(found);
+    return true;
 }
 
 void StoredSettings::SetInt(std::string_view key, int value) {
-    if (!m_salvage.empty()) Adopt(key);
+    if (!m_salvage.empty() || !m_salvageTexts.empty()) Adopt(key);
     if (const auto found = m_values.find(key); found != m_values.end()) {
         if (found->second == value) return;
         found->second = value;
         Enqueue(kSet, key, value);
         return;
     }
+    const auto text = m_texts.find(key);
     // A key the file cannot hold would make every later write fail.
-    if (!SettingsFile::IsValidUtf8(key)) {
+    if (text == m_texts.end() && !SettingsFile::IsValidUtf8(key)) {
         Log::ErrorOnce("StoredSettings:invalid-key:" + std::string(key), "StoredSettings: refused a key that is not UTF-8 text");
         return;
     }
+    const std::size_t oldBytes = text != m_texts.end() ? TextEntryBytes(key, text->second) : 0;
     const std::size_t bytes = EntryBytes(key);
-    if (m_keptBytes + bytes > kKeepLimit) {
-        Log::ErrorOnce("StoredSettings:full", "StoredSettings: the store holds " + std::to_string(m_values.size()) +
-                                                  " values, as many as it keeps; new keys are refused");
+    if (Refuses(key, oldBytes, bytes)) return;
+    m_keptBytes = m_keptBytes - oldBytes + bytes;
+    const bool replacesLoaded = text != m_texts.end() && ReplacesLoaded(key);
+    if (text != m_texts.end()) m_texts.erase(text);
+    m_values.emplace(std::string(key), value);
+    Enqueue(kSet, key, value, {}, replacesLoaded);
+}
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+    if (!m_salvage.empty() || !m_salvageTexts.empty()) Adopt(key);
+    const auto text = m_texts.find(key);
+    if (text != m_texts.end() && text->second == value) return;
+    const auto number = m_values.find(key);
+    if (text == m_texts.end() && number == m_values.end() && !SettingsFile::IsValidUtf8(key)) {
+        Log::ErrorOnce("StoredSettings:invalid-key:" + std::string(key), "StoredSettings: refused a key that is not UTF-8 text");
         return;
     }
-    m_keptBytes += bytes;
-    m_values.emplace(std::string(key), value);
-    Enqueue(kSet, key, value);
+    // Either would make every later write fail, or let one key crowd out the rest.
+    if (!SettingsFile::IsValidUtf8(value)) {
+        Log::ErrorOnce("StoredSettings:invalid-text:" + std::string(key),
+                       "StoredSettings: refused a value for \"" + std::string(key) + "\" that is not UTF-8 text");
+        return;
+    }
+    if (value.size() > kTextLimit) {
+        Log::ErrorOnce("StoredSettings:long-text:" + std::string(key),
+                       "StoredSettings: refused a text of " + std::to_string(value.size()) + " bytes for \"" + std::string(key) +
+                           "\"; a value holds at most " + std::to_string(kTextLimit));
+        return;
+    }
+    const std::size_t oldBytes =
+        text != m_texts.end() ? TextEntryBytes(key, text->second) : number != m_values.end() ? EntryBytes(key) : 0;
+    const std::size_t bytes = TextEntryBytes(key, value);
+    if (Refuses(key, oldBytes, bytes)) return;
+    m_keptBytes = m_keptBytes - oldBytes + bytes;
+    const bool replacesLoaded = number != m_values.end() && ReplacesLoaded(key);
+    if (number != m_values.end()) m_values.erase(number);
+    if (text != m_texts.end()) text->second.assign(value);
+    else m_texts.emplace(std::string(key), std::string(value));
+    Enqueue(kSetText, key, 0, value, replacesLoaded);
 }
 
 int StoredSettings::AddInt(std::string_view key, int delta, int defaultValue) {
@@ -258,29 +372,37 @@ int StoredSettings::AddInt(std::string_view key, int delta, int defaultValue) {
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
-    return m_values.find(key) != m_values.end() || (!m_salvage.empty() && Adopt(key));
+    return m_values.find(key) != m_values.end() || m_texts.find(key) != m_texts.end() ||
+           ((!m_salvage.empty() || !m_salvageTexts.empty()) && Adopt(key));
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
-    m_salvage.erase(std::string(key));
+    if (const auto found = m_salvage.find(key); found != m_salvage.end()) m_salvage.erase(found);
+    if (const auto found = m_salvageTexts.find(key); found != m_salvageTexts.end()) m_salvageTexts.erase(found);
     if (const auto found = m_values.find(key); found != m_values.end()) {
         m_keptBytes -= EntryBytes(key);
         m_values.erase(found);
+        Enqueue(kErase, key, 0);
+    } else if (const auto text = m_texts.find(key); text != m_texts.end()) {
+        m_keptBytes -= TextEntryBytes(key, text->second);
+        m_texts.erase(text);
         Enqueue(kErase, key, 0);
     }
 }
 
 void StoredSettings::DeleteAll() {
     m_values.clear();
+    m_texts.clear();
     m_salvage.clear();
+    m_salvageTexts.clear();
     m_keptBytes = 0;
     Enqueue(kClear, {}, 0);
 }
 
-void StoredSettings::Enqueue(int kind, std::string_view key, int value) {
+void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::string_view text, bool replacesLoaded) {
     Writer &w = *m_writer;
     std::lock_guard lock(w.mutex);
-    w.pending.push_back(Writer::Op{kind, std::string(key), value});
+    w.pending.push_back(Writer::Op{kind, std::string(key), value, std::string(text), replacesLoaded});
     w.queuedSeq = ++m_changeSeq;
     if (!w.running) {
         w.running = true;
@@ -311,15 +433,39 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value) {
                 const Clock::time_point started = Clock::now();
                 lk.unlock();
 
+                std::vector<Report> reports;
                 for (Writer::Op &op : ops) {
+                    if (op.replacesLoaded && !m_keptBeforeReplacing) {
+                        // Every write since the load carried the value being replaced, so main still holds it
+                        // (or the backup, when main was gone at the load and is first made by this write).
+                        m_keptBeforeReplacing = true;
+                        std::error_code missing;
+                        const fs::path &holder = fs::exists(m_filePath, missing) ? m_filePath : m_backupPath;
+                        std::string note;
+                        if (fs::exists(holder, missing) && !KeepAside(holder, "before-defaults", true, note).empty())
+                            reports.push_back({LogLevel::Warning, "StoredSettings: \"" + op.key +
+                                                                      "\" changes kind; the file with its old value is " + note});
+                    }
                     switch (op.kind) {
-                        case kSet: m_diskValues.insert_or_assign(std::move(op.key), op.value); break;
-                        case kErase: m_diskValues.erase(op.key); break;
-                        case kClear: m_diskValues.clear(); break;
+                        case kSet:
+                            m_diskTexts.erase(op.key);
+                            m_diskValues.insert_or_assign(std::move(op.key), op.value);
+                            break;
+                        case kSetText:
+                            m_diskValues.erase(op.key);
+                            m_diskTexts.insert_or_assign(std::move(op.key), std::move(op.text));
+                            break;
+                        case kErase:
+                            m_diskValues.erase(op.key);
+                            m_diskTexts.erase(op.key);
+                            break;
+                        case kClear:
+                            m_diskValues.clear();
+                            m_diskTexts.clear();
+                            break;
                         default: break;
                     }
                 }
-                std::vector<Report> reports;
                 bool written = false;
                 try {
                     written = WriteBoth(crashPoint, reports);
@@ -406,6 +552,7 @@ bool StoredSettings::Flush() {
 void StoredSettings::Pump() { DrainReports(); }
 
 const std::map<std::string, int, std::less<>> &StoredSettings::Values() const { return m_values; }
+const std::map<std::string, std::string, std::less<>> &StoredSettings::Texts() const { return m_texts; }
 const std::filesystem::path &StoredSettings::FilePath() const { return m_filePath; }
 
 void StoredSettings::SimulateCrashAt(CrashPoint point) {
@@ -421,7 +568,7 @@ bool StoredSettings::WriteBoth(CrashPoint crashPoint, std::vector<Report> &repor
     fs::create_directories(m_folder, error);
     if (error) return Fail(reports, "create folder " + m_folder.string(), error.message());
 
-    const std::string text = SettingsFile::Serialize(m_diskValues);
+    const std::string text = SettingsFile::Serialize(m_diskValues, m_diskTexts);
 
     // A main file changed behind the store's back is checked first: a damaged one is kept, not overwritten.
     if (!MainIsAsWritten()) {

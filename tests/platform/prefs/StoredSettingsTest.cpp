@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/math/Saturating.h"
+#include "platform/prefs/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <regex>
@@ -25,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ValueMap = std::map<std::string, int, std::less<>>;
+using TextMap = std::map<std::string, std::string, std::less<>>;
 
 std::string ReadText(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +50,7 @@ protected:
         }
         m_folder = fs::temp_directory_path() / ("arena-prefs-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(m_folder);
+        Log::ResetOnce();  // a line logged once by an earlier test in this process must still show here
         m_previousSink = Log::SetSink([this](LogLevel level, std::string_view message) { m_lines.emplace_back(level, std::string(message)); });
     }
 
@@ -324,12 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"BrokenUtf8Key", "{\"\xE6\x8B\": 1}"}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
-// A hand edit that leaves one value no 32-bit int costs that key only, with a warning naming it;
-// the other keys of the file stay, and nothing is set aside as damaged.
+// A hand edit that leaves one value neither a 32-bit int nor a text the store may hold costs that key
+// only, with a warning naming it; the other keys of the file stay, and nothing is set aside as damaged.
 TEST_F(StoredSettingsTest, AValueThatIsNoIntLosesOnlyItsOwnKey) {
-    const char *values[] = {"\"1\"", "1.5", "true", "null", "{\"level\": 1}", "[1]", "2147483648", "-2147483649",
-                            "99999999999999999999999"};
-    for (const char *value : values) {
+    const std::string tooLong = "\"" + std::string(StoredSettings::kTextLimit + 1, 'x') + "\"";
+    const std::string values[] = {"1.5", "true", "null", "{\"level\": 1}", "[1]", "2147483648", "-2147483649",
+                                  "99999999999999999999999", tooLong};
+    for (const std::string &value : values) {
         SCOPED_TRACE(value);
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
@@ -338,6 +343,8 @@ TEST_F(StoredSettingsTest, AValueThatIsNoIntLosesOnlyItsOwnKey) {
         StoredSettings settings(m_folder);
         settings.Load();
         EXPECT_EQ(settings.Values(), (ValueMap{{"拳套", 1}, {"Gems", 12}}));
+        EXPECT_TRUE(settings.Texts().empty());
+        EXPECT_FALSE(settings.HasKey("Coins"));
         EXPECT_EQ(settings.GetInt("Coins", 0), 0);
         EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\"") - warningsBefore, 1);
         EXPECT_EQ(CountLines(LogLevel::Error), 0);
@@ -626,6 +633,276 @@ TEST_F(StoredSettingsTest, AStoreThatIsFullRefusesNewKeysAndStillLoadsBack) {
     StoredSettings next(m_folder);
     next.Load();
     EXPECT_EQ(next.Values(), kept);
+}
+
+// ---- text values ---------------------------------------------------------------------------------
+
+const TextMap kWardrobe = {
+    {"Wardrobe.Hat", "草帽"},
+    {"Wardrobe.Top", "T恤 \"旧\" \\ 款"},             // quotes and a backslash, escaped in the file
+    {"Wardrobe.Shoes", "line one\nline two\t\x01"},  // controls, written as escapes
+    {"Wardrobe.Gloves", ""},                         // empty is a value, not a missing key
+    {"Wardrobe.Cape", std::string(StoredSettings::kTextLimit, 'c')},
+    {"Wardrobe.Belt", std::string("zero\0byte", 9)},
+};
+
+TEST_F(StoredSettingsTest, TextsSurviveAReloadBesideInts) {
+    {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        for (const auto &[key, text] : kWardrobe) settings.SetString(key, text);
+        for (const auto &[key, value] : kEarlier) settings.SetInt(key, value);
+        ASSERT_TRUE(settings.Flush());
+    }
+    StoredSettings reloaded(m_folder);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.Texts(), kWardrobe);
+    EXPECT_EQ(reloaded.Values(), kEarlier);
+    for (const auto &[key, text] : kWardrobe) {
+        EXPECT_EQ(reloaded.GetString(key, "default"), text) << key;
+        EXPECT_TRUE(reloaded.HasKey(key)) << key;
+    }
+    EXPECT_EQ(reloaded.GetString("Wardrobe.Pants", "裤子"), "裤子");
+    EXPECT_EQ(reloaded.GetString("Wardrobe.Pants"), "");
+    EXPECT_FALSE(reloaded.IsDirty());
+    EXPECT_EQ(CountLines(LogLevel::Error) + CountLines(LogLevel::Warning), 0);
+
+    // The backup holds the texts too.
+    fs::remove(MainPath());
+    StoredSettings fromBackup(m_folder);
+    fromBackup.Load();
+    EXPECT_EQ(fromBackup.Texts(), kWardrobe);
+}
+
+// Texts sort among the ints in the one object; the ints are written exactly as an int-only store writes them.
+TEST_F(StoredSettingsTest, TextsAreJsonStringsInTheSameObject) {
+    StoredSettings settings(m_folder);
+    settings.SetInt("b", 1);
+    settings.SetString("c", "帽\"子\"");
+    settings.SetInt("拳套", 5);
+    settings.SetString("a", "x\ny");
+    ASSERT_TRUE(settings.Flush());
+    EXPECT_EQ(ReadText(MainPath()), "{\n  \"a\": \"x\\ny\",\n  \"b\": 1,\n  \"c\": \"帽\\\"子\\\"\",\n  \"拳套\": 5\n}\n");
+}
+
+TEST_F(StoredSettingsTest, TextsAreDirtyOnlyWhenSomethingChanges) {
+    StoredSettings settings(m_folder);
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        bool dirty;
+    };
+    const Step steps[] = {
+        {"new text", [&] { settings.SetString("帽子", "草帽"); }, true},
+        {"same text", [&] { settings.SetString("帽子", "草帽"); }, false},
+        {"emptied", [&] { settings.SetString("帽子", ""); }, true},
+        {"empty again", [&] { settings.SetString("帽子", ""); }, false},
+        {"now an int", [&] { settings.SetInt("帽子", 0); }, true},
+        {"the same int", [&] { settings.SetInt("帽子", 0); }, false},
+        {"a text spelling that int", [&] { settings.SetString("帽子", "0"); }, true},
+        {"a refused text", [&] { settings.SetString("帽子", "\xC0\xAF"); }, false},
+        {"a text too long", [&] { settings.SetString("帽子", std::string(StoredSettings::kTextLimit + 1, 'x')); }, false},
+        {"deleted", [&] { settings.DeleteKey("帽子"); }, true},
+        {"deleted again", [&] { settings.DeleteKey("帽子"); }, false},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        EXPECT_EQ(settings.IsDirty(), step.dirty) << step.what;
+        ASSERT_TRUE(settings.Flush()) << step.what;
+    }
+    EXPECT_FALSE(settings.HasKey("帽子"));
+}
+
+// A key holds one kind: setting the other kind replaces it, in memory and in the file, and a read of
+// the other kind gives its default.
+TEST_F(StoredSettingsTest, SettingTheOtherKindReplacesTheValue) {
+    struct Case {
+        const char *name;
+        std::function<void(StoredSettings &)> first, second;
+        std::optional<int> number;       // what the key holds in the end
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"int then text", [](StoredSettings &s) { s.SetInt("k", 7); }, [](StoredSettings &s) { s.SetString("k", "七"); },
+         std::nullopt, "七"},
+        {"text then int", [](StoredSettings &s) { s.SetString("k", "七"); }, [](StoredSettings &s) { s.SetInt("k", 7); }, 7,
+         std::nullopt},
+        {"text then add", [](StoredSettings &s) { s.SetString("k", "12"); }, [](StoredSettings &s) { s.AddInt("k", 3, 100); },
+         103, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder);
+        for (const bool reloaded : {false, true}) {
+            SCOPED_TRACE(reloaded ? "after a reload" : "in memory");
+            StoredSettings settings(m_folder);
+            settings.Load();
+            if (!reloaded) {
+                settings.SetInt("other", 1);
+                c.first(settings);
+                ASSERT_TRUE(settings.Flush());  // the first kind reaches the file before it is replaced
+                c.second(settings);
+                ASSERT_TRUE(settings.Flush());
+            }
+            EXPECT_TRUE(settings.HasKey("k"));
+            EXPECT_EQ(settings.GetInt("k", -99), c.number.value_or(-99));
+            EXPECT_EQ(settings.GetString("k", "none"), c.text.value_or("none"));
+            EXPECT_EQ(settings.Values().count("k"), c.number ? 1u : 0u);
+            EXPECT_EQ(settings.Texts().count("k"), c.text ? 1u : 0u);
+            EXPECT_EQ(settings.GetInt("other"), 1);
+        }
+    }
+}
+
+TEST_F(StoredSettingsTest, TextsThatAreNoUtf8OrTooLongAreRefusedOnce) {
+    struct Case {
+        const char *name;
+        std::string key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut short", "a", "\xE6\x8B"},
+        {"overlong slash", "b", "\xC0\xAF"},
+        {"surrogate", "c", "\xED\xA0\x80"},
+        {"stray continuation", "d", "ok\x80"},
+        {"past U+10FFFF", "e", "\xF4\x90\x80\x80"},
+        {"longer than the limit", "f", std::string(StoredSettings::kTextLimit + 1, 'x')},
+        {"a key that is no UTF-8", std::string("\xE6\x8B", 2), "草帽"},
+    };
+    StoredSettings settings(m_folder);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = CountLines(LogLevel::Error);
+        settings.SetString(c.key, "kept");
+        settings.SetString(c.key, c.text);
+        settings.SetString(c.key, c.text);
+        EXPECT_EQ(CountLines(LogLevel::Error) - before, 1) << "refused and logged once";
+        if (SettingsFile::IsValidUtf8(c.key)) {
+            EXPECT_EQ(settings.GetString(c.key), "kept") << "a refused text leaves the one there";
+        } else {
+            EXPECT_FALSE(settings.HasKey(c.key));
+        }
+    }
+    EXPECT_EQ(CountLines(LogLevel::Error, "at most 4096"), 1) << "the long text's line says why";
+    EXPECT_TRUE(settings.Flush()) << "nothing the file cannot hold got in";
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Texts(), settings.Texts());
+    EXPECT_EQ(next.Texts().size(), std::size(cases) - 1);
+}
+
+// The keep limit counts a text as the file spells it: a text of quotes, backslashes and controls takes
+// several times its length once escaped, and the store still never writes more than it keeps.
+TEST_F(StoredSettingsTest, LongTextsCountAgainstTheKeepLimitAsWritten) {
+    std::string heavy;
+    while (heavy.size() + 3 <= StoredSettings::kTextLimit) heavy += "\"\\\x01";
+    auto key = [](int i) {
+        std::string n = std::to_string(i);
+        return "wardrobe-slot-" + std::string(3 - n.size(), '0') + n;  // one length, so one entry size
+    };
+    TextMap kept;
+    {
+        StoredSettings settings(m_folder);
+        int accepted = 0;
+        for (int i = 0; i < 200; ++i) {
+            settings.SetString(key(i), heavy);
+            if (settings.HasKey(key(i))) ++accepted;
+        }
+        EXPECT_GT(accepted, 5);
+        EXPECT_LT(accepted, 200);
+        EXPECT_EQ(CountLines(LogLevel::Error, "new keys are refused"), 1);
+        // Small texts fill what is left, to within one small entry.
+        for (int i = 0; i < 10000 && settings.Texts().size() == static_cast<std::size_t>(accepted) + i; ++i)
+            settings.SetString("pad-" + std::to_string(i), "");
+
+        settings.DeleteKey(key(1));
+        settings.SetString(key(500), heavy);
+        EXPECT_EQ(settings.GetString(key(500)), heavy) << "the deleted text's room is free again";
+        settings.SetString(key(501), heavy);
+        EXPECT_FALSE(settings.HasKey(key(501))) << "and no more than that";
+
+        // Thirty controls in place of ten quote-backslash-control runs: the same length, eighty bytes more escaped.
+        std::string heavier = heavy;
+        heavier.replace(0, 30, std::string(30, '\x02'));
+        settings.SetString(key(0), heavier);
+        EXPECT_EQ(settings.GetString(key(0)), heavy) << "a text may not grow past the limit";
+        settings.SetString(key(0), "short");
+        EXPECT_EQ(settings.GetString(key(0)), "short") << "but may shrink";
+        kept = settings.Texts();
+        ASSERT_TRUE(settings.Flush());
+    }
+    EXPECT_LE(fs::file_size(MainPath()), StoredSettings::kKeepLimit);
+    EXPECT_GT(fs::file_size(MainPath()), StoredSettings::kKeepLimit * 3 / 4) << "the limit is not far overestimated";
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Texts(), kept);
+    EXPECT_EQ(CountLines(LogLevel::Error, "KiB"), 0);
+}
+
+// An oversized file gives back the texts the game asks for as texts, and its ints as ints, whichever
+// kind the game asks with; a key deleted before it was asked for stays out.
+TEST_F(StoredSettingsTest, OversizedFileGivesBackTheTextsTheGameAsksFor) {
+    fs::create_directories(m_folder);
+    std::string big = BigSettingsText(40000);
+    big.pop_back();
+    big += ", \"Wardrobe.Hat\": \"草帽\", \"Wardrobe.Top\": \"T恤\", \"Wardrobe.Shoes\": \"靴\"}";
+    ASSERT_GT(big.size(), StoredSettings::kReadLimit);
+    WriteText(MainPath(), big);
+    {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        EXPECT_EQ(settings.GetString("Wardrobe.Hat"), "草帽");
+        EXPECT_EQ(settings.GetInt("Wardrobe.Top", -1), -1) << "a text asked for as an int is kept, as a text";
+        EXPECT_EQ(settings.GetString("Gems", "none"), "none") << "and an int asked for as a text, as an int";
+        settings.DeleteKey("Wardrobe.Shoes");
+        EXPECT_FALSE(settings.HasKey("Wardrobe.Shoes"));
+        ASSERT_TRUE(settings.Flush());
+    }
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Texts(), (TextMap{{"Wardrobe.Hat", "草帽"}, {"Wardrobe.Top", "T恤"}}));
+    EXPECT_EQ(next.Values(), (ValueMap{{"Gems", 77}}));
+}
+
+// "Coins": "1234" is a text, not an int, however it reads: GetInt gives the default (with a warning) and
+// the text stays in the file through the writes of other keys. When the game sets Coins as an int, the
+// player's value goes, so the file is copied aside first, once, as for a value that cannot be read.
+TEST_F(StoredSettingsTest, AHandEditedTextWhereAnIntWasExpectedIsKeptAsText) {
+    fs::create_directories(m_folder);
+    const std::string players = "{\"Coins\": \"1234\", \"Gems\": 12, \"拳套\": 1, \"帽子\": \"草帽\"}";
+    WriteText(MainPath(), players);
+    StoredSettings settings(m_folder);
+    settings.Load();
+    EXPECT_EQ(settings.GetInt("Coins", 7), 7);
+    EXPECT_EQ(settings.GetInt("Coins", 7), 7);
+    EXPECT_EQ(settings.GetString("Coins"), "1234");
+    EXPECT_TRUE(settings.HasKey("Coins"));
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\" holds a text"), 1) << "warned once";
+    EXPECT_EQ(CountLines(LogLevel::Error), 0);
+
+    settings.SetInt("Gems", 13);
+    settings.SetString("帽子", "礼帽");  // a text changed as a text is no loss
+    ASSERT_TRUE(settings.Flush());
+    EXPECT_TRUE(FilesStartingWith("settings.json.before-defaults-").empty());
+    for (const fs::path &copy : {MainPath(), BackupPath()}) {
+        const std::string text = ReadText(copy);
+        EXPECT_NE(text.find("\"Coins\": \"1234\""), std::string::npos) << copy << "\n" << text;
+        EXPECT_NE(text.find("\"Gems\": 13"), std::string::npos) << copy << "\n" << text;
+    }
+    const std::string beforeReplacing = ReadText(MainPath());
+
+    EXPECT_EQ(settings.AddInt("Coins", 5), 5);
+    settings.SetInt("拳套", 2);
+    settings.SetString("拳套", "换成文字");  // a second loaded key changing kind makes no second copy
+    ASSERT_TRUE(settings.Flush());
+    const auto aside = FilesStartingWith("settings.json.before-defaults-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), beforeReplacing);
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"Coins\" changes kind"), 1);
+    StoredSettings next(m_folder);
+    next.Load();
+    EXPECT_EQ(next.Values(), (ValueMap{{"Coins", 5}, {"Gems", 13}}));
+    EXPECT_EQ(next.Texts(), (TextMap{{"帽子", "礼帽"}, {"拳套", "换成文字"}}));
 }
 
 /// Sets or unsets the variables for one case and puts the previous values back afterwards.
