@@ -1,6 +1,6 @@
 // The wardrobe played through the headless game: a stage win pays for a T-shirt, which is bought in the
 // clothing section and put on; the dummy is grabbed, flung and dropped in it, and the shirt stays on,
-// hanging from the same bone at the same distance throughout; the next launch dresses the dummy again.
+// hanging from the same bone at the same distance and never 5 cm off the skin; the next launch dresses the dummy again.
 #include "support/DataFiles.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -62,6 +62,9 @@ TEST(WardrobeScript, ABoughtShirtStaysOnThroughAFallAndIsWornAgainAtTheNextLaunc
         const double now = (*shirt)["boneOffset"].get<double>();
         if (offset < 0.0) offset = now;
         EXPECT_NEAR(now, offset, 0.05) << "the shirt slid off its bone";
+        const double gap = (*shirt)["clothToSkin"].get<double>();
+        EXPECT_GE(gap, 0.0);
+        EXPECT_LT(gap, 0.05) << "the cloth left the body it dresses";
         fell = fell || d["puppet"]["state"] == 1;
     }
     EXPECT_TRUE(fell) << "the dummy was never down: the fall was not tested";

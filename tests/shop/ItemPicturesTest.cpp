@@ -30,7 +30,7 @@ TEST(ItemPictures, EveryEntryHasAPictureOfItsOwnKeptForTheNextStart) {
 
     std::set<std::string> distinct;  // pixels as bytes
     int entries = 0;
-    for (ItemMenu *section : {&shop->Stuff, &shop->MagicSpell})
+    for (ItemMenu *section : {&shop->Stuff, &shop->MagicSpell, &shop->Clothing})
         for (const Item &entry : section->items) {
             ++entries;
             ASSERT_TRUE(entry.picture) << entry.itemName << " has no picture";
@@ -54,7 +54,8 @@ TEST(ItemPictures, EveryEntryHasAPictureOfItsOwnKeptForTheNextStart) {
     shop = ShopManager::instance;
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(PictureFiles(folder), before) << "the second start drew pictures again";
-    for (const Item &entry : shop->Stuff.items) EXPECT_TRUE(entry.picture) << entry.itemName;
+    for (ItemMenu *section : {&shop->Stuff, &shop->Clothing})
+        for (const Item &entry : section->items) EXPECT_TRUE(entry.picture) << entry.itemName;
 }
 
 }  // namespace

@@ -133,7 +133,13 @@ void ClothingExtraBones::AttachClothing() {
         }
 }
 
-void ClothingExtraBones::FixedUpdate() {
+void ClothingExtraBones::FixedUpdate() { PutBackStrays(); }
+
+// After the frame's moves too (a dummy brought home in Update), so no frame is drawn with the cloth
+// left behind.
+void ClothingExtraBones::LateUpdate() { PutBackStrays(); }
+
+void ClothingExtraBones::PutBackStrays() {
     bool strayed = false;
     for (const Loose &l : m_loose) {
         const RigidBody *body = l.body.Get();
@@ -148,8 +154,8 @@ void ClothingExtraBones::FixedUpdate() {
         const Transform *anchor = l.anchor.Get();
         if (!body || !anchor) continue;
         body->transform().SetPositionAndRotation(anchor->TransformPoint(l.restPosition), anchor->rotation() * l.restRotation);
-        const RigidBody *held = anchor->gameObject().GetComponent<RigidBody>();
-        body->SetVelocity(held ? held->velocity() : Vector3::zero);
+        // Still: a teleported body's own speed is its jump over one step, which would fling the cloth.
+        body->SetVelocity(Vector3::zero);
         body->SetAngularVelocity(Vector3::zero);
     }
 }

@@ -47,6 +47,7 @@ public:
     void ClothingDestroy();
 
     void FixedUpdate() override;
+    void LateUpdate() override;
 
     static void Describe(TypeInfo<ClothingExtraBones> &t);
 
@@ -57,7 +58,7 @@ private:
         Vector3 restPosition;    // in the anchor's frame
         Quaternion restRotation;
     };
-    void RecordRest();
+    void PutBackStrays();
     std::vector<Loose> m_loose;
 };
 

@@ -177,7 +177,7 @@ void ProfileHandler::Unregister(const ClothingObject &piece) {
 }
 
 void ProfileHandler::Remember(clothing_category category, const std::string &name) {
-    if (StoredSettings *settings = StoredSettings::Current()) { (void)settings; (void)name; (void)category; /*TMPSTR settings->SetString(StoredKey(category), name);*/ }
+    if (StoredSettings *settings = StoredSettings::Current()) settings->SetString(StoredKey(category), name);
 }
 
 void ProfileHandler::PutOnRemembered() {
@@ -185,7 +185,7 @@ void ProfileHandler::PutOnRemembered() {
     const ShopManager *shop = ShopManager::instance ? ShopManager::instance : scene().FindObjectOfType<ShopManager>();
     if (!settings || !shop) return;
     for (clothing_category category : kSlots) {
-        const std::string name; /*TMPSTR settings->GetString(StoredKey(category));*/
+        const std::string name = settings->GetString(StoredKey(category));
         if (name.empty()) continue;
         const Item *found = nullptr;
         for (const Item &entry : shop->Clothing.items)

@@ -10,6 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace arena {
 
 namespace {
@@ -26,6 +31,22 @@ const char *CategoryName(clothing_category c) {
     for (const EnumEntry &e : EnumEntries(static_cast<clothing_category *>(nullptr)))
         if (e.value == static_cast<int>(c)) return e.name;
     return "?";
+}
+
+/// How far the cloth strays from the dummy's skin: over every eighth vertex of the piece, the distance
+/// to the nearest vertex of the skin, at the pose of the frame (m; -1 without both meshes).
+float ClothToSkin(const SkinnedMeshRenderer *cloth, const SkinnedMeshRenderer *skin) {
+    if (!cloth || !skin) return -1.0f;
+    const std::vector<Vector3> &c = cloth->WorldVertices();
+    const std::vector<Vector3> &k = skin->WorldVertices();
+    if (c.empty() || k.empty()) return -1.0f;
+    float worst = 0.0f;
+    for (size_t i = 0; i < c.size(); i += 8) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const Vector3 &v : k) nearest = std::min(nearest, (v - c[i]).sqrMagnitude());
+        worst = std::max(worst, nearest);
+    }
+    return std::sqrt(worst);
 }
 
 }  // namespace
@@ -56,6 +77,7 @@ void DumpWardrobeState(Scene &scene, nlohmann::json &out) {
         }
         p["bones"] = bones;
         p["boundToDummy"] = bound;
+        p["clothToSkin"] = ClothToSkin(piece->gameObject().GetComponent<SkinnedMeshRenderer>(), DummyBones::Skin(scene));
         pieces.push_back(std::move(p));
     }
     out["wardrobe"] = {{"open", wardrobe->isOpen()}, {"worn", std::move(worn)}, {"pieces", std::move(pieces)}};
