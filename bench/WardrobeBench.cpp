@@ -67,7 +67,7 @@ bool Begin(Stage &s, const char *name, bool dressed) {
 void StageDressed(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
     std::vector<double> bareUs, dressedUs, skinUs;
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, bareAllocations = 0;
     bool stood = true, loaded = true;
     for (auto _ : state) {
         // One arena at a time (the game's singletons belong to one scene), bare and dressed in turn.
@@ -84,7 +84,7 @@ void StageDressed(benchmark::State &state) {
                     s.scene->Tick(kFrame);
                     const auto t1 = clock::now();
                     (dress ? dressedUs : bareUs).push_back(std::chrono::duration<double>(t1 - t0).count() * 1e6);
-                    if (dress) allocations += allocs.Allocations();
+                    (dress ? allocations : bareAllocations) += allocs.Allocations();
                     stood = stood && s.dummy->PuppetState() == PuppetBehaviour::State::Normal;
                     if (dress && f % 10 == 0) {
                         const auto k0 = clock::now();
@@ -109,6 +109,7 @@ void StageDressed(benchmark::State &state) {
     state.counters["budget_extra_us"] = kBudgetExtraUs;
     state.counters["skin_3_pieces_us"] = MedianOf(skinUs);
     state.counters["allocs_per_dressed_frame"] = static_cast<double>(allocations) / static_cast<double>(dressedUs.size());
+    state.counters["allocs_per_bare_frame"] = static_cast<double>(bareAllocations) / static_cast<double>(bareUs.size());
     if (!stood) state.SkipWithError("a dummy fell during the run");
 }
 
