@@ -9,6 +9,25 @@
 
 namespace arena {
 
+DummyMesh::Joints DummyMesh::JointsFrom(const std::function<Vector3(int bone)> &at) {
+    Joints j;
+    j.hips = at(kHips);
+    j.spine = at(kSpine);
+    j.chest = at(kChest);
+    j.head = at(kHead);
+    const int arm[2] = {kArmL, kArmR}, armLow[2] = {kArmLowL, kArmLowR}, hand[2] = {kHandL, kHandR},
+              leg[2] = {kLegL, kLegR}, legLow[2] = {kLegLowL, kLegLowR}, foot[2] = {kFootL, kFootR};
+    for (int s = 0; s < 2; ++s) {
+        j.shoulder[s] = at(arm[s]);
+        j.elbow[s] = at(armLow[s]);
+        j.wrist[s] = at(hand[s]);
+        j.hip[s] = at(leg[s]);
+        j.knee[s] = at(legLow[s]);
+        j.ankle[s] = at(foot[s]);
+    }
+    return j;
+}
+
 std::string_view DummyMesh::BonePath(int bone) {
     static constexpr std::string_view kPaths[kBoneCount] = {
         "Hips",

@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string_view>
 
@@ -39,6 +40,8 @@ public:
     /// Where each part's vertices start in the built mesh.
     using Layout = std::array<std::uint32_t, static_cast<size_t>(Part::Count)>;
 
+    /// The joints, from where each bone starts (`at(bone)`, in the space the skin is built in).
+    static Joints JointsFrom(const std::function<Vector3(int bone)> &at);
     /// Each bone's path below the animated model ("Hips/Spine/Chest/ArmL"), in Bone order.
     static std::string_view BonePath(int bone);
     /// Builds the skin around `joints`, telling where its parts lie when `layout` is given.

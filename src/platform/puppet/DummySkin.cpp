@@ -47,22 +47,7 @@ void DummySkin::Dress() {
         bones[static_cast<size_t>(i)] = bone;
     }
     auto at = [&](int bone) { return transform().InverseTransformPoint(bones[static_cast<size_t>(bone)]->position()); };
-    DummyMesh::Joints j;
-    j.hips = at(DummyMesh::kHips);
-    j.spine = at(DummyMesh::kSpine);
-    j.chest = at(DummyMesh::kChest);
-    j.head = at(DummyMesh::kHead);
-    const int arm[2] = {DummyMesh::kArmL, DummyMesh::kArmR}, armLow[2] = {DummyMesh::kArmLowL, DummyMesh::kArmLowR},
-              hand[2] = {DummyMesh::kHandL, DummyMesh::kHandR}, leg[2] = {DummyMesh::kLegL, DummyMesh::kLegR},
-              legLow[2] = {DummyMesh::kLegLowL, DummyMesh::kLegLowR}, foot[2] = {DummyMesh::kFootL, DummyMesh::kFootR};
-    for (int s = 0; s < 2; ++s) {
-        j.shoulder[s] = at(arm[s]);
-        j.elbow[s] = at(armLow[s]);
-        j.wrist[s] = at(hand[s]);
-        j.hip[s] = at(leg[s]);
-        j.knee[s] = at(legLow[s]);
-        j.ankle[s] = at(foot[s]);
-    }
+    const DummyMesh::Joints j = DummyMesh::JointsFrom(at);
     // Every dummy of the same build shares one skin.
     static DummyMesh::Joints s_joints;
     static std::weak_ptr<const Mesh> s_mesh;

@@ -72,22 +72,7 @@ MeshHandle GarmentSkin::Fit(std::vector<Ref<Transform>> *bones) const {
         return Vector3(round(p.x), round(p.y), round(p.z));
     };
     auto at = [&](int bone) { return local(*found[static_cast<size_t>(bone)]); };
-    using B = DummyMesh;
-    DummyMesh::Joints j;
-    j.hips = at(B::kHips);
-    j.spine = at(B::kSpine);
-    j.chest = at(B::kChest);
-    j.head = at(B::kHead);
-    const int arm[2] = {B::kArmL, B::kArmR}, armLow[2] = {B::kArmLowL, B::kArmLowR}, hand[2] = {B::kHandL, B::kHandR},
-              leg[2] = {B::kLegL, B::kLegR}, legLow[2] = {B::kLegLowL, B::kLegLowR}, foot[2] = {B::kFootL, B::kFootR};
-    for (int s = 0; s < 2; ++s) {
-        j.shoulder[s] = at(arm[s]);
-        j.elbow[s] = at(armLow[s]);
-        j.wrist[s] = at(hand[s]);
-        j.hip[s] = at(leg[s]);
-        j.knee[s] = at(legLow[s]);
-        j.ankle[s] = at(foot[s]);
-    }
+    const DummyMesh::Joints j = DummyMesh::JointsFrom(at);
     std::vector<Vector3> places;
     for (const Ref<Transform> &link : chain) {
         const Transform *t = link.Get();
