@@ -1,5 +1,6 @@
 // The dummy's skin: sound geometry, outward faces, weights that add up, a face, and bones that bend it.
 #include "platform/puppet/DummyMesh.h"
+#include "support/StandingJoints.h"
 
 #include "PuppetArena.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
@@ -14,23 +15,7 @@
 namespace arena {
 namespace {
 
-DummyMesh::Joints Standing() {
-    DummyMesh::Joints j;
-    j.hips = {0, 0.97f, 0};
-    j.spine = {0, 1.07f, 0};
-    j.chest = {0, 1.28f, 0};
-    j.head = {0, 1.53f, 0};
-    for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.0f : 1.0f;
-        j.shoulder[s] = {0.22f * side, 1.47f, 0};
-        j.elbow[s] = {0.22f * side, 1.19f, 0};
-        j.wrist[s] = {0.22f * side, 0.94f, 0};
-        j.hip[s] = {0.10f * side, 0.92f, 0};
-        j.knee[s] = {0.10f * side, 0.49f, 0};
-        j.ankle[s] = {0.10f * side, 0.08f, 0};
-    }
-    return j;
-}
+DummyMesh::Joints Standing() { return test::StandingJoints(); }
 
 TEST(DummyMesh, IsSoundGeometryWhoseWeightsAddUpToOneOnKnownBones) {
     const Mesh m = DummyMesh::Build(Standing());

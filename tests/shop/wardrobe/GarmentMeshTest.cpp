@@ -2,6 +2,7 @@
 // the skin at the joints' limits, hems where a shell stops, faults for nonsense, and the same mesh for a
 // picture of a template as for a worn copy.
 #include "shop/wardrobe/GarmentMesh.h"
+#include "support/StandingJoints.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -28,24 +29,7 @@ namespace {
 
 using Part = DummyMesh::Part;
 
-// The dummy's skeleton at its bind pose, as its template places the bones.
-DummyMesh::Joints Standing() {
-    DummyMesh::Joints j;
-    j.hips = {0, 0.97f, 0};
-    j.spine = {0, 1.07f, 0};
-    j.chest = {0, 1.28f, 0};
-    j.head = {0, 1.53f, 0};
-    for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.0f : 1.0f;
-        j.shoulder[s] = {0.22f * side, 1.47f, 0};
-        j.elbow[s] = {0.22f * side, 1.19f, 0};
-        j.wrist[s] = {0.22f * side, 0.94f, 0};
-        j.hip[s] = {0.10f * side, 0.92f, 0};
-        j.knee[s] = {0.10f * side, 0.49f, 0};
-        j.ankle[s] = {0.10f * side, 0.08f, 0};
-    }
-    return j;
-}
+DummyMesh::Joints Standing() { return test::StandingJoints(); }
 
 const std::vector<Vector3> kChain = {{0, 1.2f, -0.2f}, {0, 0.95f, -0.2f}, {0, 0.7f, -0.2f}};
 
