@@ -1,5 +1,7 @@
 #include "items/ItemComponents.h"
 
+#include "items/drops/DropRocks.h"
+#include "items/drops/Pianoforte.h"
 #include "items/firearms/ShotRaycast.h"
 #include "items/melee/MeleeShoot.h"
 #include "items/thrown/BreakOnImpact.h"
@@ -19,6 +21,8 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<BreakOnImpact>();
     ComponentRegistry::Register<ShotRaycast>();
     ComponentRegistry::Register<MeleeShoot>();
+    ComponentRegistry::Register<DropRocks>();
+    ComponentRegistry::Register<Pianoforte>();
 }
 
 }  // namespace arena

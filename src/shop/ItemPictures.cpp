@@ -5,6 +5,7 @@
 #include "platform/graphics/PictureCache.h"
 #include "platform/graphics/TemplatePicture.h"
 #include "platform/prefs/StoredSettings.h"
+#include "items/drops/Pianoforte.h"
 #include "items/melee/MeleeShoot.h"
 #include "shop/Item.h"
 #include "spells/MagicSpellObject.h"
@@ -18,6 +19,9 @@ Sprite ItemPictures::For(const Item &entry, PictureCache *cache) {
     const SceneObject *part = nullptr;
     if (const MeleeShoot *melee = root->GetComponent<MeleeShoot>(); melee && !melee->meleeObjects.empty())
         part = melee->meleeObjects.front().graphic.Get();
+    // A piano drop keeps its pianos stowed until a finger picks one up: the first is its picture.
+    if (const Pianoforte *drop = root->GetComponent<Pianoforte>(); drop && !drop->pianos.empty() && drop->pianos.front().root_parts)
+        part = &drop->pianos.front().root_parts->gameObject();
     TextureHandle texture = TemplatePicture::For(entry.obj, cache, kSize, part);
     if (!texture) {
         const MagicSpellObject *spell = root->GetComponent<MagicSpellObject>();
