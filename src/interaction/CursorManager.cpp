@@ -86,8 +86,10 @@ void CursorManager::FollowPointer() {
     if (!cam) return;
     const Vector3 pointer = Input::mousePosition();
     RaycastHit hit;
-    if (!PhysicsWorld::Of(scene()).Raycast(cam->ScreenPointToRay({pointer.x, pointer.y}), hit, Mathf::Infinity,
-                                           LayerMask::DefaultRaycastLayers()))
+    const LayerMask mask{LayerMask::DefaultRaycastLayers().value & ~seeThrough.value};
+    const Ray full = cam->ScreenPointToRay({pointer.x, pointer.y});
+    const Ray ray(full.GetPoint(std::max(nearSkip, 0.0f)), full.direction);
+    if (!PhysicsWorld::Of(scene()).Raycast(ray, hit, Mathf::Infinity, mask))
         return;
     Vector3 p = transform().position();
     switch (axisPair) {
@@ -108,6 +110,8 @@ void CursorManager::Describe(TypeInfo<CursorManager> &t) {
         .Field("destroyOldestMarker", &CursorManager::destroyOldestMarker)
         .Field("hideMouseCursor", &CursorManager::hideMouseCursor)
         .Field("axisPair", &CursorManager::axisPair)
+        .Field("seeThrough", &CursorManager::seeThrough)
+        .Field("nearSkip", &CursorManager::nearSkip)
         .Field("effectContainer", &CursorManager::effectContainer)
         .Check([](const CursorManager &c, ValidateContext &ctx) {
             const SceneObject *marker = c.clickMarker.prototype();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeInfoFwd.h"
@@ -24,6 +25,7 @@ inline std::span<const EnumEntry> EnumEntries(AxisPair *) {
 
 /// Keeps its object over whatever the pointer is over and leaves a marker at every press, with an
 /// optional click sound (through this object's own AudioSource) and click effect.
+/// - The pointer's ray passes layer 2 and the `seeThrough` layers; over nothing, the cursor stays.
 /// - Markers and effects live under the scene object "EffectContainer", made empty if the scene lacks it.
 /// - With a positive `markerLimit`, a frame that starts at the cap takes no press; it removes the
 ///   oldest marker first when `destroyOldestMarker` is set, so the press after it lands again.
@@ -40,6 +42,9 @@ public:
     bool destroyOldestMarker = false;
     bool hideMouseCursor = false;       // hides the system pointer when the cursor starts
     AxisPair axisPair = AxisPair::XY;
+    LayerMask seeThrough;               // layers the pointer passes besides 2: invisible walls no one sees to touch
+    float nearSkip = 0.0f;              // m of the pointer's ray, from the camera, in which nothing is touched:
+                                        // an item thrown at the press sits there in the frame that marks it
     Ref<Transform> effectContainer;
 
     /// Forgets `marker` and destroys it: how a marker that has shrunk away leaves.

@@ -34,9 +34,11 @@ namespace {
 constexpr float kWallFront = 4.5f;  // m: z of the face the camera sees
 const Vector2 kScreenCentre{960.0f, 540.0f};
 const Vector2 kSkyCorner{20.0f, 1060.0f};  // px: over nothing at all
+constexpr int kFenceLayer = 12;
 
 /// A camera at (0, 1, -5) looking down +z at a 2 m wall whose face is at z = 4.5, a screen-wide pane
-/// on layer 2 between them that the cursor must see through, and a cursor placing code-built markers.
+/// on layer 2 between them that the cursor always sees through, an invisible fence before it that the
+/// cursor is told to see through, and a cursor placing code-built markers.
 class Cursor : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,6 +48,7 @@ protected:
         world.MainCamera({0.0f, 1.0f, -5.0f});
         world.StaticBox("Wall", {0.0f, 1.0f, 5.0f}, {2.0f, 2.0f, 1.0f});
         world.StaticBox("Pane", {0.0f, 1.0f, 0.0f}, {50.0f, 50.0f, 0.1f}, 2);
+        world.StaticBox("Fence", {0.0f, 1.0f, 1.0f}, {50.0f, 50.0f, 0.1f}, kFenceLayer);
         marker = MarkerTemplate("Marker", {.lifespan = 100.0f});
     }
     void TearDown() override { InputSource::Reset(); }
@@ -83,6 +86,7 @@ protected:
         SceneObject &o = world.Create("Cursor");
         o.transform().SetPosition(at);
         CursorManager &c = o.AddComponent<CursorManager>();
+        c.seeThrough = LayerMask::Of(kFenceLayer);
         c.clickMarker = marker;
         c.markerLimit = limit;
         c.destroyOldestMarker = destroyOldest;
@@ -174,7 +178,7 @@ struct AxisCase {
     Vector3 expected;  // from a cursor at (7, 8, 9), pointing at the wall's centre (0, 1, 4.5)
 };
 
-TEST_F(Cursor, TakesTheTwoCoordinatesOfItsAxisPairFromTheSurfaceUnderThePointerSeeingThroughLayerTwo) {
+TEST_F(Cursor, TakesTheTwoCoordinatesOfItsAxisPairFromTheSurfaceUnderThePointerSeeingThroughWhatItMust) {
     const AxisCase cases[] = {
         {AxisPair::XY, {0.0f, 1.0f, 9.0f}},
         {AxisPair::YZ, {7.0f, 1.0f, kWallFront}},
@@ -198,6 +202,27 @@ TEST_F(Cursor, TakesTheTwoCoordinatesOfItsAxisPairFromTheSurfaceUnderThePointerS
         scene().Destroy(cursor.gameObject());
         world.RunFrames(1);
     }
+}
+
+TEST_F(Cursor, OnlyTheLayersItIsToldToSeeThroughBesidesTwoArePassed) {
+    CursorManager &cursor = MakeCursor(20, true, {7.0f, 8.0f, 9.0f});
+    cursor.axisPair = AxisPair::XZ;
+    cursor.seeThrough = LayerMask::Nothing();
+    Press();
+    EXPECT_NEAR(cursor.transform().position().z, 1.0f - 0.05f, 1e-3f);  // stopped at the fence
+}
+
+TEST_F(Cursor, SkipsWhatIsNearerTheCameraThanItsNearSkip) {
+    // Just in front of the camera, where a thrown item starts its flight.
+    world.StaticBox("Thrown", {0.0f, 1.0f, -4.2f}, {0.3f, 0.3f, 0.3f});
+    CursorManager &cursor = MakeCursor(20, true);
+    cursor.axisPair = AxisPair::XZ;
+    Press();
+    EXPECT_NEAR(cursor.transform().position().z, -4.2f - 0.15f, 1e-3f);
+    cursor.nearSkip = 1.5f;
+    Press();
+    EXPECT_NEAR(cursor.transform().position().z, kWallFront, 1e-3f);
+    EXPECT_TRUE(cursor.activeMarkers.back()->transform().position() == cursor.transform().position());
 }
 
 TEST_F(Cursor, APointerOverNothingLeavesTheCursorWhereItWas) {
