@@ -9,6 +9,7 @@
 #include "platform/audio/SdlMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyCode.h"
 #include "render/Window.h"
@@ -151,6 +152,7 @@ int RunWindow(const Options &options) {
 
     // SDL touch fingers become our fingers 1..; the mouse is finger 0.
     std::unordered_map<SDL_FingerID, int> fingers;
+    bool cursorShown = true;  // SDL shows the pointer until told otherwise
     int nextFinger = 1;
     bool mouseDown = false;
     auto toPixels = [&](float nx, float ny) {  // SDL touches come normalised, top-left origin
@@ -249,6 +251,10 @@ int RunWindow(const Options &options) {
         last = now;
 
         session.scene().Tick(dt);
+        if (Input::cursorVisible() != cursorShown) {
+            cursorShown = Input::cursorVisible();
+            SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+        }
         if (!session.LoadRequestedScene()) {
             code = 2;
             break;

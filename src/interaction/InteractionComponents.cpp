@@ -1,8 +1,10 @@
 #include "interaction/InteractionComponents.h"
 
+#include "interaction/CursorManager.h"
 #include "interaction/GrabDummyCollider.h"
 #include "interaction/GrabHandler.h"
 #include "interaction/ItemBarButton.h"
+#include "interaction/MarkerBehaviour.h"
 #include "interaction/MoveObject.h"
 #include "interaction/MoveOnGround.h"
 #include "interaction/StuffHandler.h"
@@ -21,6 +23,8 @@ void RegisterInteractionComponents() {
     ComponentRegistry::Register<GrabDummyCollider>();
     ComponentRegistry::Register<MoveOnGround>();
     ComponentRegistry::Register<MoveObject>();
+    ComponentRegistry::Register<CursorManager>();
+    ComponentRegistry::Register<MarkerBehaviour>();
 }
 
 }  // namespace arena

@@ -1,7 +1,11 @@
 #include "items/ItemComponents.h"
 
+#include "items/drops/DropRocks.h"
+#include "items/drops/Pianoforte.h"
 #include "items/firearms/ShotRaycast.h"
 #include "items/melee/MeleeShoot.h"
+#include "items/melee/Nunchaku.h"
+#include "items/melee/SlapMachine.h"
 #include "items/thrown/BreakOnImpact.h"
 #include "items/thrown/ImpactCameraShake.h"
 #include "items/thrown/ThrowRaycast.h"
@@ -19,6 +23,10 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<BreakOnImpact>();
     ComponentRegistry::Register<ShotRaycast>();
     ComponentRegistry::Register<MeleeShoot>();
+    ComponentRegistry::Register<Nunchaku>();
+    ComponentRegistry::Register<SlapMachine>();
+    ComponentRegistry::Register<DropRocks>();
+    ComponentRegistry::Register<Pianoforte>();
 }
 
 }  // namespace arena

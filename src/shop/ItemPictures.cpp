@@ -6,6 +6,7 @@
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/graphics/TemplatePicture.h"
 #include "platform/prefs/StoredSettings.h"
+#include "items/drops/Pianoforte.h"
 #include "items/melee/MeleeShoot.h"
 #include "shop/Item.h"
 #include "shop/wardrobe/GarmentSkin.h"
@@ -24,6 +25,9 @@ Sprite ItemPictures::For(const Item &entry, PictureCache *cache) {
     const SceneObject *part = nullptr;
     if (const MeleeShoot *melee = root->GetComponent<MeleeShoot>(); melee && !melee->meleeObjects.empty())
         part = melee->meleeObjects.front().graphic.Get();
+    // A piano drop keeps its pianos stowed until a finger picks one up: the first is its picture.
+    if (const Pianoforte *drop = root->GetComponent<Pianoforte>(); drop && !drop->pianos.empty() && drop->pianos.front().root_parts)
+        part = &drop->pianos.front().root_parts->gameObject();
     // Clothing is cut to the dummy's skeleton when it is made; its picture is of that cloth.
     std::vector<TemplatePicture::Extra> extras;
     if (MeshHandle cloth = GarmentSkin::MeshFor(*root)) {

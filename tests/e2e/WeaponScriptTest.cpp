@@ -1,6 +1,7 @@
 // Weapons played through the executable the way a player uses them: the item bar's cells pick
 // the weapon, a finger held on the dummy's chest fires the pistol until stage 1 is won, and a bat swiped
-// across the dummy costs it health at once and knocks it off balance when the delayed hit lands.
+// across the dummy costs it health at once and knocks it off balance when the delayed hit lands, and so
+// does a nunchaku swung across it.
 #include "support/DataFiles.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -64,6 +65,16 @@ TEST_F(WeaponScript, BatSwipedAcrossTheDummyHurtsItAndStaggersIt) {
     // Still catching its balance from the hit that landed 1.12 s after the release.
     EXPECT_LT(end["puppet"]["pinWeight"].get<double>(), 0.8);
     EXPECT_TRUE(end["puppet"]["alive"].get<bool>());
+}
+
+TEST_F(WeaponScript, NunchakuSwipedAcrossTheDummyHitsItOnceAndFloorsIt) {
+    const nlohmann::json end = Play("nunchaku_swipe.json", "2.3");
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(end["selectedItem"], "items/melee/nunchaku");
+    const nlohmann::json nunchaku = test::TemplateComponent("items/melee/nunchaku", "StuffObject");
+    EXPECT_EQ(end["dummyHealth"].get<double>(), Figure(test::StageData(0), "dummy_health") - Figure(nunchaku, "damage"));
+    EXPECT_EQ(end["coins"].get<double>(), Figure(nunchaku, "gain_coins"));
+    EXPECT_LT(end["puppet"]["pinWeight"].get<double>(), 0.5);
 }
 
 }  // namespace

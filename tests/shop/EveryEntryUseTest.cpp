@@ -1,7 +1,7 @@
 // Every item of the catalogue as a player gets it and uses it on the real arena: owned, picked from the
 // item menu's cell, then used at the standing dummy's chest with the item's own gesture (a tap for what
 // is thrown and for melee, a held finger for guns, a swipe across the chest for melee that swings on
-// one). Each use costs the dummy health.
+// one, a finger held at the dummy's feet and lifted for what drops from above). Each use costs the dummy health.
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
@@ -27,7 +27,7 @@
 namespace arena {
 namespace {
 
-enum class Gesture { Tap, Hold, Swipe };
+enum class Gesture { Tap, Hold, Swipe, Drop };
 
 struct UseCase {
     const char *name;      // test name
@@ -48,6 +48,10 @@ const UseCase kUses[] = {
     {"SwordSwipe", "剑", Gesture::Swipe},    {"Hammer", "锤子", Gesture::Tap},
     {"HammerSwipe", "锤子", Gesture::Swipe}, {"MachineGun", "机枪", Gesture::Hold},
     {"Shotgun", "霰弹枪", Gesture::Hold},    {"Sniper", "狙击枪", Gesture::Hold},
+    {"Pebbles", "碎石", Gesture::Drop},      {"BowlingBalls", "保龄球", Gesture::Drop},
+    {"Boulders", "巨石", Gesture::Drop},     {"Anvil", "铁砧", Gesture::Drop},
+    {"Piano", "钢琴", Gesture::Drop},        {"Nunchaku", "双节棍", Gesture::Swipe},
+    {"SlapMachine", "巴掌机", Gesture::Tap},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
@@ -128,6 +132,18 @@ protected:
                 Run(1);
             }
             InputSource::PointerUp(1, to.x, to.y);
+            Run(1);
+            break;
+        }
+        case Gesture::Drop: {
+            // Held over the ground at the dummy's feet until what hangs there is above its head, then let go.
+            const Vector3 at = Chest();
+            const Vector2 feet = Screen({at.x, 0.0f, at.z});
+            InputSource::PointerDown(1, feet.x, feet.y);
+            Run(1);
+            InputSource::PointerMove(1, feet.x, feet.y + 1.0f);
+            Run(90);
+            InputSource::PointerUp(1, feet.x, feet.y + 1.0f);
             Run(1);
             break;
         }

@@ -53,6 +53,9 @@ bool Input::GetKey(KeyCode key) { return State().KeyHeld(key); }
 bool Input::GetKeyDown(KeyCode key) { return State().KeyDown(key); }
 bool Input::GetKeyUp(KeyCode key) { return State().KeyUp(key); }
 
+bool Input::cursorVisible() { return State().cursorVisible(); }
+void Input::SetCursorVisible(bool visible) { InputState::Instance().SetCursorVisible(visible); }
+
 bool Input::GetButton(std::string_view name) { return IsFire1(name) && State().fireHeld(); }
 bool Input::GetButtonDown(std::string_view name) { return IsFire1(name) && State().fireDown(); }
 bool Input::GetButtonUp(std::string_view name) { return IsFire1(name) && State().fireUp(); }

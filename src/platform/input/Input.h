@@ -42,6 +42,10 @@ public:
     /// As GetAxis, without the easing: -1, 0 or 1 from the keys.
     static float GetAxisRaw(std::string_view name);
 
+    /// Whether the system pointer shows over the window; the window applies it every frame.
+    static bool cursorVisible();
+    static void SetCursorVisible(bool visible);
+
     static int screenWidth();   // px
     static int screenHeight();  // px
     /// Real pixels per 1920 x 1080 reference pixel: sqrt((w / 1920) * (h / 1080)), the rule of a UI canvas

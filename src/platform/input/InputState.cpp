@@ -81,6 +81,7 @@ void InputState::Reset() {
     m_fireSources = 0;
     m_mouseHeld = m_mouseDown = m_mouseUp = false;
     m_fireDown = m_fireUp = false;
+    m_cursorVisible = true;
 }
 
 std::span<const InputState::PointerEvent> InputState::BeginFrame(float dt) {

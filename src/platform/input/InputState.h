@@ -68,6 +68,8 @@ public:
     bool fireHeld() const { return m_fireSources > 0; }
     bool fireDown() const { return m_fireDown; }
     bool fireUp() const { return m_fireUp; }
+    bool cursorVisible() const { return m_cursorVisible; }
+    void SetCursorVisible(bool visible) { m_cursorVisible = visible; }
     /// A virtual axis, -1..1; false for a name that is neither Horizontal, Vertical nor overridden.
     bool Axis(std::string_view name, bool raw, float &value) const;
 
@@ -138,6 +140,7 @@ private:
     bool m_mouseUp = false;
     bool m_fireDown = false;
     bool m_fireUp = false;
+    bool m_cursorVisible = true;
 };
 
 }  // namespace arena

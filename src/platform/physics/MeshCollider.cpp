@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/graphics/MeshField.h"
 #include "platform/physics/BulletMath.h"
 
 #include <btBulletCollisionCommon.h>
@@ -87,7 +88,10 @@ btConvexHullShape *InsetHull(const std::vector<btVector3> &points) {
 
 }  // namespace
 
-void MeshCollider::Describe(TypeInfo<MeshCollider> &t) { t.Base<Collider>(); }
+void MeshCollider::Describe(TypeInfo<MeshCollider> &t) {
+    // Scene data names the same builtins a renderer draws; a hull's points give the rock its own outline.
+    t.Base<Collider>().Field("mesh", &MeshCollider::mesh);
+}
 
 btCollisionShape *MeshCollider::CreateShape(const Vector3 &scale, bool forDynamicBody) const {
     if (!mesh || mesh->vertices.size() < 4) {

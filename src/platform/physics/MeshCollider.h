@@ -5,7 +5,7 @@
 
 namespace arena {
 
-/// A collider from a mesh (set by code): its convex hull when part of a body, the triangles themselves
+/// A collider from a mesh (a builtin named in scene data, or set by code): its convex hull when part of a body, the triangles themselves
 /// when static. Without a mesh (or with too few vertices) it collides with nothing.
 class MeshCollider : public Collider {
 public:
