@@ -322,13 +322,8 @@ void PhysicsWorld::DestroyBody(RigidBody &b) {
 void PhysicsWorld::RebuildBody(RigidBody &b) {
     btRigidBody &rb = *b.m_body;
     if (rb.getBroadphaseHandle()) m_world->removeRigidBody(&rb);
-    // The object's pose as simulated, or the one code gave it since: a body turned kinematic in the
-    // step code moved it (a ragdoll brought home and held) would otherwise sweep from the old pose at
-    // the speed of the jump, and fling whatever is jointed to it.
-    const Transform &t = b.transform();
-    const btTransform objectPose = b.m_watch.Compare(t, nullptr) != TransformWatch::kNone
-                                       ? BulletMath::ToBt(t.position(), t.rotation().normalized())
-                                       : rb.getWorldTransform() * Offset(-b.m_comOffset);
+    // The object's pose as simulated (a newer pose from code is taken by the next step's sync).
+    const btTransform objectPose = rb.getWorldTransform() * Offset(-b.m_comOffset);
     const Vector3 oldCom = b.m_comOffset;
     for (Collider *c : b.m_colliders) BodyBuilder::EnsureShape(*this, *c, true);
     btCollisionShape *compound = BodyBuilder::Build(b);

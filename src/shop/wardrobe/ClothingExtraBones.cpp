@@ -133,31 +133,42 @@ void ClothingExtraBones::AttachClothing() {
         }
 }
 
-void ClothingExtraBones::FixedUpdate() { PutBackStrays(); }
+void ClothingExtraBones::FixedUpdate() {
+    FollowOrFree();
+    if (m_holdSteps > 0) --m_holdSteps;
+}
 
 // After the frame's moves too (a dummy brought home in Update), so no frame is drawn with the cloth
 // left behind.
-void ClothingExtraBones::LateUpdate() { PutBackStrays(); }
+void ClothingExtraBones::LateUpdate() { FollowOrFree(); }
 
-void ClothingExtraBones::PutBackStrays() {
+void ClothingExtraBones::FollowOrFree() {
+    if (m_loose.empty()) return;
+    const Transform *anchor = m_loose.front().anchor.Get();
+    const RigidBody *held = anchor ? anchor->gameObject().GetComponent<RigidBody>() : nullptr;
     bool strayed = false;
     for (const Loose &l : m_loose) {
         const RigidBody *body = l.body.Get();
-        const Transform *anchor = l.anchor.Get();
-        if (!body || !anchor) continue;
-        if ((body->transform().position() - anchor->TransformPoint(l.restPosition)).sqrMagnitude() > snapDistance * snapDistance)
+        if (body && anchor && (body->transform().position() - anchor->TransformPoint(l.restPosition)).sqrMagnitude() >
+                                  snapDistance * snapDistance)
             strayed = true;
     }
-    if (!strayed) return;
+    // A body the dummy left far behind has just seen it jump (a teleport, a return to its place), and a
+    // held (kinematic) dummy body moves at whatever speed its jumps make. Hinged to it, the cloth would
+    // be flung at that speed: for a few steps it rides along rigidly instead, then hangs free again, still.
+    if (strayed) m_holdSteps = std::max(m_holdSteps, kHoldSteps);
+    if (held && held->isKinematic) m_holdSteps = std::max(m_holdSteps, 1);
+    const bool hold = m_holdSteps > 0;
+    if (!hold && !m_holding) return;
     for (const Loose &l : m_loose) {
         RigidBody *body = l.body.Get();
-        const Transform *anchor = l.anchor.Get();
         if (!body || !anchor) continue;
+        body->isKinematic = hold;
         body->transform().SetPositionAndRotation(anchor->TransformPoint(l.restPosition), anchor->rotation() * l.restRotation);
-        // Still: a teleported body's own speed is its jump over one step, which would fling the cloth.
         body->SetVelocity(Vector3::zero);
         body->SetAngularVelocity(Vector3::zero);
     }
+    m_holding = hold;
 }
 
 void ClothingExtraBones::ClothingDestroy() {

@@ -32,8 +32,9 @@ struct TargetJoint {
 
 /// Skinned clothing with loose parts: bones of its own (a cape's, a scarf's tail) that its mesh may be
 /// bound to, some hung under the dummy's bones, and hinged bodies held to the dummy's bodies so the loose
-/// parts swing with it. A loose body that the dummy leaves far behind (a teleport, a hard fling) is put
-/// back where it hangs at rest, still, instead of being dragged across the arena by its hinge.
+/// parts swing with it. When the dummy jumps (a teleport, a return to its place) or is held kinematic,
+/// the loose parts ride along where they hang at rest and are then let go, still, instead of being
+/// dragged across the arena by their hinges.
 class ClothingExtraBones : public SkinnedMeshClothing {
 public:
     std::vector<Ref<Transform>> extraBones;
@@ -58,8 +59,11 @@ private:
         Vector3 restPosition;    // in the anchor's frame
         Quaternion restRotation;
     };
-    void PutBackStrays();
+    void FollowOrFree();
+    static constexpr int kHoldSteps = 3;  // physics steps the cloth rides along after the dummy jumped
     std::vector<Loose> m_loose;
+    int m_holdSteps = 0;
+    bool m_holding = false;
 };
 
 }  // namespace arena
