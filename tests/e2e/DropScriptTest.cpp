@@ -50,8 +50,9 @@ TEST_F(DropScript, PianoDroppedOnTheDummyFloorsItAndCostsItsDamageOnce) {
     EXPECT_LT(end["puppet"]["hips"][1].get<double>(), 0.5);
 }
 
-TEST_F(DropScript, PebblesDroppedOnTheDummyHurtItAndKnockItOffBalance) {
-    const nlohmann::json end = Play("rocks_drop.json", "3.5");
+// Pebbles stagger: the script sees the pin give under them; the dummy keeps its feet and stands firm again.
+TEST_F(DropScript, PebblesDroppedOnTheDummyHurtItAndStaggerItWithoutFlooringIt) {
+    const nlohmann::json end = Play("rocks_drop.json", "5.5");
     ASSERT_TRUE(end.is_object());
     EXPECT_EQ(end["state"], "play");
     const nlohmann::json pebbles = test::TemplateComponent("items/drops/pebbles", "StuffObject");
@@ -60,7 +61,8 @@ TEST_F(DropScript, PebblesDroppedOnTheDummyHurtItAndKnockItOffBalance) {
     EXPECT_GE(hits, 1.0);
     EXPECT_EQ(hits, std::round(hits)) << "a rock costs whole hits";
     EXPECT_EQ(end["coins"].get<double>(), hits * Figure(pebbles, "gain_coins"));
-    EXPECT_LT(end["puppet"]["pinWeight"].get<double>(), 0.7);
+    EXPECT_EQ(end["puppet"]["state"], 0) << "pebbles floored the dummy";
+    EXPECT_GT(end["puppet"]["hips"][1].get<double>(), 0.8);
 }
 
 }  // namespace

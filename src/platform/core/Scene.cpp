@@ -228,13 +228,17 @@ void Scene::DestroyNow(SceneObject &object) {
     };
     Hooks::Run(*this, object);
     RemoveFromParentList(object);
+    // The scene's own list, kept between calls: an effect going at the end of its life costs no allocation.
     std::vector<SceneObject *> doomed;
+    doomed.swap(m_doomedScratch);
     Hooks::Collect(object, doomed);
     for (SceneObject *d : doomed) {
         auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto &p) { return p.get() == d; });
         if (it != m_objects.end()) it->reset();
     }
     std::erase_if(m_objects, [](const auto &p) { return !p; });
+    doomed.clear();
+    m_doomedScratch.swap(doomed);
 }
 
 void Scene::RunDestruction() {
@@ -266,12 +270,14 @@ void Scene::RunDestruction() {
             std::erase_if(list, [&](const auto &p) { return p.get() == c; });
         }
         if (!m_destroyQueue.empty()) {
-            std::vector<SceneObject *> batch;
-            batch.swap(m_destroyQueue);
+            // Both lists keep their room from frame to frame (the queue takes the batch's, and back).
+            m_destroyBatch.swap(m_destroyQueue);
             // An object queued twice, or queued after its parent, has already gone with the parent.
-            std::vector<Ref<SceneObject>> refs(batch.begin(), batch.end());
-            for (auto &r : refs)
+            m_destroyRefs.assign(m_destroyBatch.begin(), m_destroyBatch.end());
+            m_destroyBatch.clear();
+            for (auto &r : m_destroyRefs)
                 if (SceneObject *o = r.Get()) DestroyNow(*o);
+            m_destroyRefs.clear();
         }
     }
 }

@@ -176,6 +176,9 @@ private:
     std::vector<Ref<Component>> m_startBatch;
     std::vector<RoutineEntry> m_routines;
     std::vector<SceneObject *> m_destroyQueue;
+    std::vector<SceneObject *> m_destroyBatch;    // RunDestruction's, kept for its room
+    std::vector<Ref<SceneObject>> m_destroyRefs;  // the same
+    std::vector<SceneObject *> m_doomedScratch;   // DestroyNow's, the same
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroy;
     RoutineId m_nextRoutineId = 1;
