@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TemplateLibrary.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/physics/HingeJoint.h"
@@ -234,10 +235,16 @@ TEST_F(Wardrobe, OpeningBringsTheCameraCloseAndClosingPutsItBack) {
     ASSERT_NE(camera, nullptr);
     const Vector3 home = camera->transform().position();
     const float fov = camera->fieldOfView;
+    // A block lying in the arena: dressing starts on a clear floor.
+    const arena::Template block = a.scene().GetSystem<TemplateLibrary>()->Get("items/block");
+    ASSERT_TRUE(block);
+    SceneObject &lying = a.scene().Instantiate(block, Vector3(1.0f, 0.3f, 1.0f), Quaternion::identity);
+    const Ref<SceneObject> lyingRef(&lying);
     UiPanels &panels = *UiPanels::Find(a.scene());
     panels.ShowElement("WardrobeMenu", "MenuUI");
     a.RunSeconds(1.0f);
     EXPECT_TRUE(wardrobe().isOpen());
+    EXPECT_FALSE(lyingRef.Get()) << "the arena was not cleared of items";
     EXPECT_LT(Vector3::Distance(camera->transform().position(), wardrobe().cameraPosition), 0.01f);
     EXPECT_FALSE(camera->gameObject().GetComponent<CameraFollow>()->enabled()) << "the follow would pull it away";
     EXPECT_LT(Vector3::Distance(a.dummy().CharacterModel->position(), wardrobe().dummyPosition), 0.05f);
