@@ -12,6 +12,7 @@
 #include "platform/prefs/StoredSettings.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/ui/UiElement.h"
+#include "shop/ItemElement.h"
 #include "shop/Ownership.h"
 #include "shop/ShopManager.h"
 #include "shop/wardrobe/DummyBones.h"
@@ -169,11 +170,28 @@ void ProfileHandler::Register(ClothingObject &piece) {
             old->DestroyClothingObjects();
         }
     slot = Ref<SceneObject>(&piece.gameObject());
+    MarkWornCells();
 }
 
 void ProfileHandler::Unregister(const ClothingObject &piece) {
     Ref<SceneObject> &slot = Slot(piece.ClothingCategory);
     if (slot.Get() == &piece.gameObject()) slot = Ref<SceneObject>();
+    MarkWornCells();
+}
+
+void ProfileHandler::MarkWornCells() {
+    const ShopManager *shop = ShopManager::instance ? ShopManager::instance : scene().FindObjectOfType<ShopManager>();
+    const Transform *viewport = shop ? shop->Clothing.menuViewport.Get() : nullptr;
+    if (!viewport) return;
+    for (ItemElement *cell : viewport->gameObject().GetComponentsInChildren<ItemElement>(true)) {
+        Transform *badge = cell->transform().Find("ItemPurchased/Worn");
+        const SceneObject *piece = cell->item.obj.prototype();
+        if (!badge || !piece) continue;
+        bool worn = false;
+        for (clothing_category category : kSlots)
+            if (const SceneObject *w = Slot(category).Get(); w && !w->destroyPending() && w->name == piece->name + "(Clone)") worn = true;
+        badge->gameObject().SetActive(worn);
+    }
 }
 
 void ProfileHandler::Remember(clothing_category category, const std::string &name) {

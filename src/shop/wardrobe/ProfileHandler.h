@@ -68,6 +68,8 @@ private:
     void RestoreCameraControls();
     void PutOnRemembered();
     void Remember(clothing_category category, const std::string &name);
+    /// Shows "worn" on the clothing section's cells of the pieces the dummy wears.
+    void MarkWornCells();
 
     bool m_open = false;
     bool m_menuShown = false;

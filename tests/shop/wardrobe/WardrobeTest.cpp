@@ -22,6 +22,7 @@
 #include "platform/puppet/MuscleHitRelay.h"
 #include "platform/puppet/PuppetBehaviour.h"
 #include "platform/ui/UiPanels.h"
+#include "shop/ItemElement.h"
 #include "shop/ShopManager.h"
 #include "shop/wardrobe/ClothingExtraBones.h"
 #include "shop/wardrobe/ClothingObject.h"
@@ -61,6 +62,14 @@ protected:
         int n = 0;
         for (ClothingObject *c : a.scene().FindObjectsOfType<ClothingObject>()) n += c->ClothingCategory == category;
         return n;
+    }
+    /// Whether the clothing section's cell of "clothing/<name>" shows its "worn" badge.
+    bool WornBadge(const std::string &name) {
+        for (ItemElement *cell : ShopManager::instance->Clothing.menuViewport->gameObject().GetComponentsInChildren<ItemElement>(true))
+            if (cell->item.obj.name == "clothing/" + name)
+                if (Transform *badge = cell->transform().Find("ItemPurchased/Worn")) return badge->gameObject().activeSelf();
+        ADD_FAILURE() << "no cell with a badge for clothing/" << name;
+        return false;
     }
     /// Objects in the dummy's hierarchy.
     int DummyObjects() {
@@ -105,6 +114,10 @@ TEST_F(Wardrobe, APieceTakesItsSlotAndLeavesTheOthersAlone) {
         EXPECT_EQ(wardrobe().Worn(c.slot), second);
         EXPECT_EQ(wardrobe().Worn(feet ? clothing_category::head : clothing_category::foots), other);
         EXPECT_TRUE(DummyBones::InDummy(second->transform())) << "hangs on the dummy";
+        EXPECT_TRUE(WornBadge(c.second)) << "its cell says it is worn";
+        if (std::string(c.first) != c.second) {
+            EXPECT_FALSE(WornBadge(c.first)) << "the piece taken off still says worn";
+        }
     }
 }
 
