@@ -52,7 +52,7 @@ void DropAt(Scene &scene, Drop &drop, MoveOnGround &mover, const Vector3 &at) {
     mover.targetPos = at;
     Ticks(scene, 1.5f);
     drop.OnTouchUpCall(Finger{});
-    Ticks(scene, 6.0f);  // the dummy up again among the debris, everything at rest  // the fall, the break, and the drop's wait
+    Ticks(scene, 2.0f);  // the fall, the break, and the drop's wait
 }
 
 int LoosePianoParts(Scene &scene) {
@@ -122,7 +122,7 @@ void HeavyDrops(benchmark::State &state) {
         if (!mover) return state.SkipWithError("a rock item has no DropRocks with its mover");
         DropAt(scene, *drop, *mover, rockSpots[i]);
     }
-    Ticks(scene, 6.0f);  // the dummy up again among the debris, everything at rest
+    Ticks(scene, 15.0f);  // the dummy up again among the debris, everything at rest
     for (DisableTimer *timer : scene.FindObjectsOfType<DisableTimer>()) timer->SetEnabled(false);
 
     BareBulletScenario bare(BareBulletScenario::Kind::Rocks, BareBulletScenario::Joints::ConesAsSixDof);
