@@ -1,5 +1,6 @@
 #include "items/drops/DropRocks.h"
 
+#include "items/drops/DropWait.h"
 #include "impact/DisableTimer.h"
 #include "impact/SceneLookups.h"
 #include "interaction/MoveOnGround.h"
@@ -69,17 +70,7 @@ void DropRocks::OnCreate() {
 
 // ---- the wait -------------------------------------------------------------------------------------
 
-void DropRocks::Update() {
-    if (drop_ready) return;
-    currWaitTime += Time::deltaTime;
-    Image *bar = loadBar.Get();
-    if (bar) bar->fillAmount = currWaitTime / waitTime;
-    if (currWaitTime >= waitTime) {
-        if (bar) bar->fillAmount = 0.0f;
-        currWaitTime = 0.0f;
-        drop_ready = true;
-    }
-}
+void DropRocks::Update() { AdvanceDropWait(drop_ready, currWaitTime, waitTime, Time::deltaTime, loadBar.Get()); }
 
 // ---- messages -------------------------------------------------------------------------------------
 

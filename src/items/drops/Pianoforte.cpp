@@ -1,5 +1,6 @@
 #include "items/drops/Pianoforte.h"
 
+#include "items/drops/DropWait.h"
 #include "impact/DisableTimer.h"
 #include "interaction/MoveOnGround.h"
 #include "interaction/StuffObject.h"
@@ -60,17 +61,7 @@ void Pianoforte::OnCreate() {
 
 // ---- the wait -------------------------------------------------------------------------------------
 
-void Pianoforte::Update() {
-    if (drop_ready) return;
-    currWaitTime += Time::deltaTime;
-    Image *bar = loadBar.Get();
-    if (bar) bar->fillAmount = currWaitTime / waitTime;
-    if (currWaitTime >= waitTime) {
-        if (bar) bar->fillAmount = 0.0f;
-        currWaitTime = 0.0f;
-        drop_ready = true;
-    }
-}
+void Pianoforte::Update() { AdvanceDropWait(drop_ready, currWaitTime, waitTime, Time::deltaTime, loadBar.Get()); }
 
 // ---- messages -------------------------------------------------------------------------------------
 
