@@ -113,6 +113,24 @@ void ArenaBounds::CheckItems() {
         SceneObject &o = root->gameObject();
         if (!o.activeSelf() || o.destroyPending() || !StuffObject::OfRoot(o)) continue;
         if (!Inside(BodyPosition(o), arenaBoxCenter, arenaBoxSize)) s.Destroy(o);
+        else PutAwayLoosePieces(*root);
+    }
+}
+
+void ArenaBounds::PutAwayLoosePieces(Transform &parent) {
+    // What an item lets fly on bodies of its own (a launcher's rounds, a charge, the pieces of something
+    // broken) stays under the item while the item itself stays put. Such a piece is put away, not
+    // destroyed: the item may own it in a pool and fire it again.
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Transform *child = parent.GetChild(i);
+        SceneObject &o = child->gameObject();
+        if (!o.activeSelf() || o.destroyPending()) continue;
+        if (const RigidBody *body = o.GetComponent<RigidBody>(); body && !body->isKinematic &&
+                                                                 !Inside(child->position(), arenaBoxCenter, arenaBoxSize)) {
+            o.SetActive(false);
+            continue;
+        }
+        PutAwayLoosePieces(*child);
     }
 }
 

@@ -1,11 +1,20 @@
 #include "items/ItemComponents.h"
 
+#include "items/firearms/ShooterRigidbody.h"
 #include "items/firearms/ShotRaycast.h"
+#include "items/hazards/ElasticBall.h"
+#include "items/hazards/ExplodingObject.h"
+#include "items/hazards/ExplosionCollider.h"
+#include "items/hazards/ExplosionShake.h"
+#include "items/hazards/Fuse.h"
+#include "items/hazards/Printer.h"
 #include "items/melee/MeleeShoot.h"
 #include "items/thrown/BreakOnImpact.h"
+#include "items/thrown/C4Explosive.h"
 #include "items/thrown/ImpactCameraShake.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
+#include "items/thrown/Shurikens.h"
 #include "items/thrown/ThrowingAttach.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -19,6 +28,16 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<BreakOnImpact>();
     ComponentRegistry::Register<ShotRaycast>();
     ComponentRegistry::Register<MeleeShoot>();
+    ComponentRegistry::Register<ShooterRigidbody>();
+    ComponentRegistry::Register<ShotRigidbody>();
+    ComponentRegistry::Register<ExplosionCollider>();
+    ComponentRegistry::Register<ExplodingObject>();
+    ComponentRegistry::Register<ExplosionShake>();
+    ComponentRegistry::Register<Fuse>();
+    ComponentRegistry::Register<Printer>();
+    ComponentRegistry::Register<ElasticBall>();
+    ComponentRegistry::Register<Shurikens>();
+    ComponentRegistry::Register<C4Explosive>();
 }
 
 }  // namespace arena
