@@ -33,6 +33,12 @@ void ShooterRigidbody::OnCreate() {
         }
     poolIndex = 0;
     fireTimer = 0.0f;
+    // The router makes the live copy at the origin; the launcher's model is held in view instead, its
+    // waiting rounds with it.
+    if (Camera *cam = Camera::main(scene())) {
+        const Transform &view = cam->transform();
+        transform().SetPositionAndRotation(view.position(), Quaternion::LookRotation(view.forward()));
+    }
 }
 
 // ---- firing ---------------------------------------------------------------------------------------
