@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -18,6 +20,7 @@ namespace arena {
 namespace {
 
 constexpr float kGrowthStep = 1.0f / 240.0f;  // s: the validator's integration step of the curve
+constexpr size_t kOverlapCapacity = 128;       // colliders one blast reaches in a busy arena, with room
 
 }  // namespace
 
@@ -64,10 +67,34 @@ void ExplosionCollider::Update() {
         const bool stalled = speed <= 0.0f && (radiusSpeed.empty() || time >= radiusSpeed.keys().back().time);
         if (!stalled) {
             sphere->radius += Time::deltaTime * speed;
+            PushOverlapping(speed);
             return;
         }
     }
     Finish();
+}
+
+void ExplosionCollider::PushOverlapping(float frontSpeed) {
+    if (frontSpeed <= 0.0f) return;
+    const SphereCollider *sphere = sphereCollider.Get();
+    if (!sphere) return;
+    if (m_overlaps.capacity() < kOverlapCapacity) m_overlaps.reserve(kOverlapCapacity);
+    if (m_pushed.capacity() < kOverlapCapacity) m_pushed.reserve(kOverlapCapacity);
+    const Vector3 centre = transform().position();
+    PhysicsWorld::Of(scene()).OverlapSphere(centre, sphere->radius, LayerMask::Everything(), m_overlaps);
+    m_pushed.clear();
+    const RigidBody *own = rb.Get();
+    for (Collider *c : m_overlaps) {
+        RigidBody *body = c ? c->attachedRigidbody() : nullptr;
+        if (!body || body == own || body->isKinematic) continue;
+        if (std::find(m_pushed.begin(), m_pushed.end(), body) != m_pushed.end()) continue;
+        if (m_pushed.size() < kOverlapCapacity) m_pushed.push_back(body);
+        Vector3 out = body->worldCenterOfMass() - centre;
+        // A body right at the centre goes up: there is no better way out of a blast under it.
+        out = out.sqrMagnitude() > 1e-8f ? out.normalized() : Vector3::up;
+        const float along = Vector3::Dot(body->velocity(), out);
+        if (along < frontSpeed) body->AddForce(out * (frontSpeed - along), ForceMode::VelocityChange);
+    }
 }
 
 void ExplosionCollider::Finish() {

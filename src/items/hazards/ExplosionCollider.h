@@ -7,17 +7,21 @@
 #include "platform/data/Template.h"
 #include "platform/data/TypeInfoFwd.h"
 
+#include <vector>
+
 namespace arena {
 
 class AudioSource;
+class Collider;
 class MeshRenderer;
 class RigidBody;
 class SphereCollider;
 
 /// A blast: once set off (by a collision, or by being enabled armed) its object stays put, its look
 /// goes, the effect and the sound start, and its sphere collider grows at `radiusSpeed`(time) ×
-/// `speedMlp` until it passes `targetRadius`. What the sphere overlaps on the way is shoved out of it,
-/// fast near the middle, slower as the growth slows; then the object is destroyed or put away armed,
+/// `speedMlp` until it passes `targetRadius`. What the sphere overlaps on the way is sent outward at
+/// least as fast as the sphere's front grows, so a falling curve throws near bodies harder than far
+/// ones (the solver alone only eases a body out of a growing kinematic shape); then the object is destroyed or put away armed,
 /// so enabling a pooled one again fires it again.
 class ExplosionCollider : public Component {
 public:
@@ -49,6 +53,11 @@ public:
 
 private:
     void Finish();
+    /// Sets what the sphere's front has reached moving outward at least as fast as the front grows.
+    void PushOverlapping(float frontSpeed);
+
+    std::vector<Collider *> m_overlaps;  // reused each frame
+    std::vector<RigidBody *> m_pushed;   // bodies already pushed this frame (one may have many colliders)
 };
 
 }  // namespace arena
