@@ -48,6 +48,11 @@ const UseCase kUses[] = {
     {"SwordSwipe", "剑", Gesture::Swipe},    {"Hammer", "锤子", Gesture::Tap},
     {"HammerSwipe", "锤子", Gesture::Swipe}, {"MachineGun", "机枪", Gesture::Hold},
     {"Shotgun", "霰弹枪", Gesture::Hold},    {"Sniper", "狙击枪", Gesture::Hold},
+    {"Grenade", "手榴弹", Gesture::Tap},     {"Printer", "打印机", Gesture::Tap},
+    {"Barrel", "爆炸桶", Gesture::Tap},      {"Shurikens", "飞镖星", Gesture::Tap},
+    {"TNT", "TNT箱", Gesture::Tap},          {"BallLauncher", "发球器", Gesture::Hold},
+    {"NailGun", "射钉枪", Gesture::Hold},    {"C4", "C4炸药", Gesture::Tap},
+    {"RocketLauncher", "火箭筒", Gesture::Hold},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
