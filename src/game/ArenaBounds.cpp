@@ -111,8 +111,11 @@ void ArenaBounds::CheckItems() {
     Scene &s = scene();
     for (Transform *root : s.roots()) {
         SceneObject &o = root->gameObject();
-        if (!o.activeSelf() || o.destroyPending() || !StuffObject::OfRoot(o)) continue;
-        if (!Inside(BodyPosition(o), arenaBoxCenter, arenaBoxSize)) s.Destroy(o);
+        const StuffObject *settings = o.activeSelf() && !o.destroyPending() ? StuffObject::OfRoot(o) : nullptr;
+        if (!settings) continue;
+        // A live copy of a self-managed item stays where it was made; only what it lets fly moves.
+        const Vector3 at = settings->SelfManaged ? root->position() : BodyPosition(o);
+        if (!Inside(at, arenaBoxCenter, arenaBoxSize)) s.Destroy(o);
         else PutAwayLoosePieces(*root);
     }
 }

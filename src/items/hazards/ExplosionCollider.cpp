@@ -90,7 +90,9 @@ void ExplosionCollider::PushOverlapping(float frontSpeed) {
         if (std::find(m_pushed.begin(), m_pushed.end(), body) != m_pushed.end()) continue;
         if (m_pushed.size() < kOverlapCapacity) m_pushed.push_back(body);
         Vector3 out = body->worldCenterOfMass() - centre;
-        // A body right at the centre goes up: there is no better way out of a blast under it.
+        // Never down: the floor takes that part of the blast, and a limb driven at blast speed into it
+        // would go through. A body right at the centre, or straight under it, goes up.
+        out.y = std::max(out.y, 0.0f);
         out = out.sqrMagnitude() > 1e-8f ? out.normalized() : Vector3::up;
         const float along = Vector3::Dot(body->velocity(), out);
         if (along < frontSpeed) body->AddForce(out * (frontSpeed - along), ForceMode::VelocityChange);
