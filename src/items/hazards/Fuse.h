@@ -2,13 +2,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Ref.h"
 #include "platform/data/EnumEntry.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeInfoFwd.h"
+#include "platform/math/Vector3.h"
 
 #include <span>
 
 namespace arena {
+
+class RigidBody;
 
 /// What becomes of the object that went off.
 enum class FuseAfter { keep = 0, deactivate = 1, destroy = 2 };
@@ -36,9 +40,16 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnCollision(const Collision &collision) override;
 
     static void Describe(TypeInfo<Fuse> &t);
+
+private:
+    Ref<RigidBody> m_body;
+    Vector3 m_lastVelocity;    // the body's before the step that ended in the impact
+    Vector3 m_at;              // where the blast begins, when an impact set it off
+    bool m_atContact = false;
 };
 
 }  // namespace arena
