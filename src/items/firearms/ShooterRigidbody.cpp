@@ -1,5 +1,7 @@
 #include "items/firearms/ShooterRigidbody.h"
 
+#include "impact/DisableTimer.h"
+#include "items/thrown/ThrowingAttach.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -81,9 +83,17 @@ void ShooterRigidbody::Shot(const Finger &finger) {
     t.SetPosition(cam->transform().position());
     t.SetRotation(Quaternion::LookRotation(direction));
     t.SetPosition(t.position() + t.forward() * kMuzzleAhead);
-    // A projectile still out in the arena from its last round comes back from there: it is a new shot.
-    if (entry->activeSelf()) entry->SetActive(false);
-    entry->SetActive(true);
+    if (!entry->activeSelf()) {
+        entry->SetActive(true);
+    } else if (const ThrowingAttach *stick = entry->GetComponent<ThrowingAttach>(); stick && stick->isCollided) {
+        // Stuck in something: put away and out again, so it lets go and flies.
+        entry->SetActive(false);
+        entry->SetActive(true);
+    } else if (DisableTimer *timer = entry->GetComponent<DisableTimer>()) {
+        // Still out from its last round: a new shot gets its whole time again. Only this, not a
+        // deactivation and activation: that would rebuild its body for every shot of steady fire.
+        timer->ReseTimer();
+    }
     body->AddForce(direction * force, ForceMode::VelocityChange);
 }
 
