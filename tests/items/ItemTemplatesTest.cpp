@@ -374,7 +374,8 @@ TEST_F(ItemTemplates, EveryCopyAndEveryEffectIsRemovedByItsOwnTimer) {
     size_t lasting = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const SceneObject *proto = Item(items[i]).prototype();
-        if (proto->GetComponent<BreakOnImpact>()) continue;
+        // A self-managed item's live copy goes when the next item is picked, not by a timer.
+        if (proto->GetComponent<BreakOnImpact>() || Settings(Item(items[i])).SelfManaged) continue;
         const SelfDestruct *timed = proto->GetComponent<SelfDestruct>();
         // A frame's margin either way of the deadline: the copy's timer starts at the tap's release.
         const float age = static_cast<float>(frame - thrownAt[i]) / 60.0f;

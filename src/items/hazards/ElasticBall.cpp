@@ -4,10 +4,22 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/graphics/Camera.h"
 
 namespace arena {
 
-void ElasticBall::Start() { mStuffHandler = scene().FindObjectOfType<StuffHandler>(); }
+void ElasticBall::OnCreate() {
+    mStuffHandler = scene().FindObjectOfType<StuffHandler>();
+    // The router makes the live copy at the origin, which would leave the ball hanging in the floor
+    // until the first touch; it waits beside the dummy instead, at the item plane's height of the
+    // middle of the view, where a touch would put it anyway.
+    StuffHandler *router = mStuffHandler.Get();
+    Camera *cam = Camera::main(scene());
+    if (!router || !cam) return;
+    const Vector3 middle{static_cast<float>(cam->pixelWidth()) * 0.5f, static_cast<float>(cam->pixelHeight()) * 0.5f, 0.0f};
+    // Here, not at Start: the ball, a child, comes along before the physics first makes its elastic.
+    transform().SetPosition(router->GetPlanePoint(middle) + cam->transform().right() * kWaitAside);
+}
 
 void ElasticBall::OnTouchCall(const Finger &finger) {
     StuffHandler *router = mStuffHandler.Get();

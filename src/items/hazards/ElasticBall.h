@@ -15,6 +15,7 @@ class Transform;
 /// frame from the item to the ball that trails it on its own physics.
 class ElasticBall : public Component {
 public:
+    static constexpr float kWaitAside = 1.2f;  // m to the side of the view's middle where it waits
     Ref<Transform> ball;
     Ref<Transform> tail;
     Ref<Transform> rootBone;
@@ -24,7 +25,7 @@ public:
 
     void OnTouchCall(const Finger &finger);
 
-    void Start() override;
+    void OnCreate() override;
     void Update() override;
 
     static void Describe(TypeInfo<ElasticBall> &t);
