@@ -165,6 +165,25 @@ TEST_F(Launcher, ARoundTheArenaTookAwayLeavesAGapAndTheOthersFireOn) {
     EXPECT_EQ(Live().poolIndex, 0);
 }
 
+TEST_F(Launcher, TheBarePoolHoldsItsCopiesHiddenUnderItsObject) {
+    Template round = Round("A");
+    round.prototype()->SetActive(true);  // even a round stored active waits hidden in this pool
+    SceneObject &holder = world.Create("Holder");
+    holder.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    holder.SetActive(false);
+    ShotRigidbody &pool = holder.AddComponent<ShotRigidbody>();
+    pool.template_ = round;
+    pool.poolLength = 4;
+    holder.SetActive(true);
+    ASSERT_EQ(pool.prefabPool.size(), 4u);
+    for (const Ref<SceneObject> &copy : pool.prefabPool) {
+        ASSERT_TRUE(copy);
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->transform().parent(), &holder.transform());
+        EXPECT_LT(Vector3::Distance(copy->transform().position(), {1.0f, 2.0f, 3.0f}), 1e-5f);
+    }
+}
+
 // ---- faults a launcher refuses ----------------------------------------------------------------
 
 struct LauncherFault {
