@@ -7,6 +7,7 @@
 #include "impact/CollisionMessage.h"
 #include "items/thrown/C4Explosive.h"
 #include "items/thrown/Shurikens.h"
+#include "items/thrown/ThrowingAttach.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,21 @@ TEST_F(Charge, AChargeTakenAwayBeforeItWentOffTakesTheButtonWithItAndTheDetonato
         scene().Destroy(c4.gameObject());
         Frames(1);
     }
+}
+
+TEST_F(Charge, AChargeStuckInTheDummyGoesWithTheItem) {
+    Template item = C4Item(false);
+    item.prototype()->transform().Find("Charge")->gameObject().AddComponent<ThrowingAttach>();
+    Begin(item);
+    Tap(kCentre);
+    Frames(90);
+    const Ref<SceneObject> charge(*LiveC4()->C4Object);
+    ASSERT_TRUE(charge->GetComponent<ThrowingAttach>()->isCollided);
+    ASSERT_FALSE(charge->transform().IsChildOf(LiveC4()->transform())) << "rides with the chest it stuck in";
+    router->ChangeStuffObject(Item("Block"));
+    Frames(2);
+    EXPECT_EQ(LiveC4(), nullptr);
+    EXPECT_FALSE(charge) << "the charge went with the item";
 }
 
 // ---- shurikens ----------------------------------------------------------------------------------

@@ -154,6 +154,20 @@ TEST_F(Launcher, ARoundThatStuckInSomethingFliesAgainWhenItsTurnComes) {
     EXPECT_NEAR(nail.GetComponent<RigidBody>()->velocity().magnitude(), 25.0f, 1e-3f);
 }
 
+TEST_F(Launcher, RoundsStuckInSomethingGoWithTheLauncher) {
+    Wall({0.0f, 2.0f, 2.0f});
+    Begin(LauncherItem({Round("Nail", true)}, 2, 0.0f, 25.0f));
+    const Ref<SceneObject> nail(*Live().prefabPool[0]), unused(*Live().prefabPool[1]);
+    Live().Shot(At(kCentre));
+    Frames(40);
+    ASSERT_TRUE(nail->GetComponent<ThrowingAttach>()->isCollided);
+    router->ChangeStuffObject(Item("Other"));
+    Frames(2);
+    EXPECT_EQ(scene().FindObjectOfType<ShooterRigidbody>(), nullptr);
+    EXPECT_FALSE(nail);
+    EXPECT_FALSE(unused);
+}
+
 TEST_F(Launcher, ARoundTheArenaTookAwayLeavesAGapAndTheOthersFireOn) {
     Begin(LauncherItem({Round("A"), Round("B")}, 1, 0.0f));
     scene().Destroy(*Live().prefabPool[0]);

@@ -43,6 +43,13 @@ void ShooterRigidbody::OnCreate() {
     }
 }
 
+void ShooterRigidbody::OnDestroy() {
+    // Rounds that stuck in something ride with it; they are the launcher's and go with it.
+    for (const Ref<SceneObject> &ref : prefabPool)
+        if (SceneObject *round = ref.Get(); round && !round->destroyPending() && !round->transform().IsChildOf(transform()))
+            scene().Destroy(*round);
+}
+
 // ---- firing ---------------------------------------------------------------------------------------
 
 void ShooterRigidbody::OnTouchCall(const Finger &finger) {

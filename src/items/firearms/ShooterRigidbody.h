@@ -38,6 +38,7 @@ public:
     void Shot(const Finger &finger);
 
     void OnCreate() override;
+    void OnDestroy() override;
 
     static void Describe(TypeInfo<ShooterRigidbody> &t);
 };

@@ -41,6 +41,10 @@ void C4Explosive::OnCreate() {
 
 void C4Explosive::OnDestroy() {
     if (SceneObject *panel = HUD.Get(); panel && !panel->destroyPending()) scene().Destroy(*panel);
+    // A charge stuck in something rides with that, not with the item: it goes with the item all the same,
+    // or the dummy would wear a dead charge into the next stage.
+    if (SceneObject *charge = C4Object.Get(); charge && !charge->destroyPending() && !charge->transform().IsChildOf(transform()))
+        scene().Destroy(*charge);
 }
 
 bool C4Explosive::ChargeOut() const {
