@@ -5,11 +5,14 @@
 #include "game/ArenaBounds.h"
 #include "game/GameManager.h"
 #include "interaction/StuffObject.h"
+#include "items/hazards/ExplodingObject.h"
+#include "items/hazards/Fuse.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/puppet/Puppet.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -99,6 +103,63 @@ TEST_F(BlastArena, ABlastAtTheDummyCostsItHealthOnceAndThrowsItOver) {
     a.RunSeconds(0.5f);
     EXPECT_NE(a.dummy().PuppetState(), PuppetBehaviour::State::Normal) << "thrown off its feet";
 }
+
+struct CrateCase {
+    const char *name;
+    const char *crate;
+};
+
+class PlacedCrates : public BlastArena, public ::testing::WithParamInterface<CrateCase> {};
+
+TEST_P(PlacedCrates, StandStillWhenPlacedAndBurstOnceWhenStruckHard) {
+    Play();
+    const auto blasts = [&] {
+        int n = 0;
+        for (Transform *r : a.scene().roots()) n += r->gameObject().name == "BigBlast(Clone)" && !r->gameObject().destroyPending() ? 1 : 0;
+        return n;
+    };
+    SceneObject &crate = a.scene().Instantiate(Get(GetParam().crate), Vector3(1.6f, 0.45f, 2.0f), Quaternion::identity);
+    a.RunSeconds(1.0f);
+    EXPECT_EQ(blasts(), 0) << "set down, it waits";
+    Transform *pieces = crate.transform().Find("Pieces");
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_FALSE(pieces->gameObject().activeSelf());
+
+    // A brick flung at it.
+    SceneObject &brick = a.scene().Instantiate(Get("items/brick"), crate.transform().position() + Vector3(-1.2f, 0.1f, 0.0f),
+                                               Quaternion::identity);
+    brick.GetComponent<RigidBody>()->SetVelocity(Vector3(14.0f, 0.0f, 0.0f));
+    int seen = 0;
+    for (int f = 0; f < 30; ++f) {
+        a.RunFrames(1);
+        seen = std::max(seen, blasts());
+    }
+    EXPECT_EQ(seen, 1) << "one blast";
+    EXPECT_TRUE(pieces->gameObject().activeSelf());
+    EXPECT_FALSE(crate.transform().Find("Intact")->gameObject().activeSelf());
+    // Its own shell is out of play; only the pieces are solid, and they flew.
+    EXPECT_TRUE(crate.GetComponent<RigidBody>()->isKinematic);
+    for (const Collider *c : crate.GetComponents<Collider>()) EXPECT_FALSE(c->enabled());
+    float fastest = 0.0f;
+    for (const RigidBody *piece : pieces->gameObject().GetComponentsInChildren<RigidBody>()) fastest = std::max(fastest, piece->velocity().magnitude());
+    a.RunFrames(1);
+    EXPECT_GT(fastest, 0.0f);
+    // Set off again once the first blast is over (its shell can no longer be struck), it does not burst again.
+    for (int f = 0; f < 120 && blasts() > 0; ++f) a.RunFrames(1);
+    ASSERT_EQ(blasts(), 0);
+    crate.GetComponent<Fuse>()->Ignite();
+    crate.GetComponent<ExplodingObject>()->Break();
+    int again = 0;
+    for (int f = 0; f < 10; ++f) {
+        a.RunFrames(1);
+        again = std::max(again, blasts());
+    }
+    EXPECT_EQ(again, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crates, PlacedCrates,
+                         ::testing::Values(CrateCase{"Barrel", "items/explosives/barrel"}, CrateCase{"TNT", "items/explosives/tnt"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BlastArena, APieceAnItemLetFlyIsPutAwayWhenItLeavesTheArenaAndTheItemStays) {
     Play();
