@@ -111,8 +111,29 @@ void ArenaBounds::CheckItems() {
     Scene &s = scene();
     for (Transform *root : s.roots()) {
         SceneObject &o = root->gameObject();
-        if (!o.activeSelf() || o.destroyPending() || !StuffObject::OfRoot(o)) continue;
-        if (!Inside(BodyPosition(o), arenaBoxCenter, arenaBoxSize)) s.Destroy(o);
+        const StuffObject *settings = o.activeSelf() && !o.destroyPending() ? StuffObject::OfRoot(o) : nullptr;
+        if (!settings) continue;
+        // A live copy of a self-managed item stays where it was made; only what it lets fly moves.
+        const Vector3 at = settings->SelfManaged ? root->position() : BodyPosition(o);
+        if (!Inside(at, arenaBoxCenter, arenaBoxSize)) s.Destroy(o);
+        else PutAwayLoosePieces(*root);
+    }
+}
+
+void ArenaBounds::PutAwayLoosePieces(Transform &parent) {
+    // What an item lets fly on bodies of its own (a launcher's rounds, a charge, the pieces of something
+    // broken) stays under the item while the item itself stays put. Such a piece is put away, not
+    // destroyed: the item may own it in a pool and fire it again.
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Transform *child = parent.GetChild(i);
+        SceneObject &o = child->gameObject();
+        if (!o.activeSelf() || o.destroyPending()) continue;
+        if (const RigidBody *body = o.GetComponent<RigidBody>(); body && !body->isKinematic &&
+                                                                 !Inside(child->position(), arenaBoxCenter, arenaBoxSize)) {
+            o.SetActive(false);
+            continue;
+        }
+        PutAwayLoosePieces(*child);
     }
 }
 

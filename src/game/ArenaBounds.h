@@ -14,13 +14,15 @@ namespace arena {
 
 class Character;
 class SceneObject;
+class Transform;
 
 /// The last line behind the fences: whatever still gets out of the arena is brought back or cleared.
 /// - The dummy, once any of its bodies or its model leaves `dummyBox` (past the fences, under the ground), comes
 ///   back to its walk target at rest, standing, with `recoverEffect` where it reappears.
 /// - A dummy wedged against a fence (on a curb, in a corner) that fails `stuckGetUps` get-ups in a row
 ///   comes back the same way: it would otherwise try for the rest of the stage.
-/// - Thrown and dropped items (roots carrying item settings) that leave `arenaBox` are removed.
+/// - Thrown and dropped items (roots carrying item settings) that leave `arenaBox` are removed; the loose
+///   bodies under an item that stays (rounds, charges, pieces) are put away when they leave it.
 /// - `props` that leave `arenaBox` go back to where they stood at the start, at rest.
 class ArenaBounds : public Component {
 public:
@@ -60,6 +62,7 @@ private:
     bool Wedged(const Character &dummy);
 
     void CheckItems();
+    void PutAwayLoosePieces(Transform &parent);
     void CheckProps();
 };
 

@@ -2,14 +2,23 @@
 
 #include "items/drops/DropRocks.h"
 #include "items/drops/Pianoforte.h"
+#include "items/firearms/ShooterRigidbody.h"
 #include "items/firearms/ShotRaycast.h"
+#include "items/hazards/ElasticBall.h"
+#include "items/hazards/ExplodingObject.h"
+#include "items/hazards/ExplosionCollider.h"
+#include "items/hazards/ExplosionShake.h"
+#include "items/hazards/Fuse.h"
+#include "items/hazards/Printer.h"
 #include "items/melee/MeleeShoot.h"
 #include "items/melee/Nunchaku.h"
 #include "items/melee/SlapMachine.h"
 #include "items/thrown/BreakOnImpact.h"
+#include "items/thrown/C4Explosive.h"
 #include "items/thrown/ImpactCameraShake.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
+#include "items/thrown/Shurikens.h"
 #include "items/thrown/ThrowingAttach.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -27,6 +36,16 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<SlapMachine>();
     ComponentRegistry::Register<DropRocks>();
     ComponentRegistry::Register<Pianoforte>();
+    ComponentRegistry::Register<ShooterRigidbody>();
+    ComponentRegistry::Register<ShotRigidbody>();
+    ComponentRegistry::Register<ExplosionCollider>();
+    ComponentRegistry::Register<ExplodingObject>();
+    ComponentRegistry::Register<ExplosionShake>();
+    ComponentRegistry::Register<Fuse>();
+    ComponentRegistry::Register<Printer>();
+    ComponentRegistry::Register<ElasticBall>();
+    ComponentRegistry::Register<Shurikens>();
+    ComponentRegistry::Register<C4Explosive>();
 }
 
 }  // namespace arena

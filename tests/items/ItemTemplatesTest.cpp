@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSource.h"
 #include "platform/physics/Collider.h"
@@ -346,10 +347,14 @@ TEST_F(ItemTemplates, EveryCopyAndEveryEffectIsRemovedByItsOwnTimer) {
     arena.dummy().SetHealth(1000.0f);  // every item may hit without ending the stage and its sweep
     const std::vector<std::string> items = TemplatesIn("items");
     ASSERT_FALSE(items.empty());
+    std::vector<int> thrownAt;  // frame of each item's throw, in `items` order
+    int frame = 0;
     for (const std::string &name : items) {
         Select(name);
+        thrownAt.push_back(frame);
         TapAt(Chest());
         Step(40);
+        frame += 42;
     }
     std::vector<Template> effects;
     for (const std::string &name : TemplatesIn("fx")) effects.push_back(Item(name));
@@ -359,12 +364,24 @@ TEST_F(ItemTemplates, EveryCopyAndEveryEffectIsRemovedByItsOwnTimer) {
         return n;
     };
     Step(6);
+    frame += 6;
     EXPECT_GT(liveEffects(), 0u) << "the hits showed no effect";
     // Copies that stuck in the dummy are its children now, and still keep their own time; only what
-    // breaks on impact is gone early.
+    // breaks on impact is gone early. Each copy's time runs from its own throw, so with many items the
+    // first thrown may rightly be gone already.
+    Step(90);
+    frame += 90;
     size_t lasting = 0;
-    for (const std::string &name : items) lasting += Item(name).prototype()->GetComponent<BreakOnImpact>() ? 0 : 1;
-    Step(2 * 60);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SceneObject *proto = Item(items[i]).prototype();
+        // A self-managed item's live copy goes when the next item is picked, not by a timer.
+        if (proto->GetComponent<BreakOnImpact>() || Settings(Item(items[i])).SelfManaged) continue;
+        const SelfDestruct *timed = proto->GetComponent<SelfDestruct>();
+        // A frame's margin either way of the deadline: the copy's timer starts at the tap's release.
+        const float age = static_cast<float>(frame - thrownAt[i]) / 60.0f;
+        if (!timed || age < timed->delay - 0.1f) ++lasting;
+        else EXPECT_GT(age, timed->delay + 0.1f) << items[i] << " is too near its deadline to count";
+    }
     EXPECT_EQ(scene().FindObjectsOfType<StuffObject>().size(), lasting) << "a copy went before its time";
     Step(6 * 60);
     EXPECT_TRUE(scene().FindObjectsOfType<StuffObject>().empty());
@@ -379,6 +396,7 @@ TEST_F(ItemTemplates, ItemMenuHasOneReachableCellPerItemThatPicksIt) {
     ASSERT_NE(shop, nullptr);
     std::vector<std::string> templates = TemplatesIn("items");
     for (const char *folder : {"items/firearms", "items/melee", "items/drops"})
+    for (const char *folder : {"items/firearms", "items/melee", "items/explosives", "items/launchers", "items/shurikens"})
         for (const std::string &name : TemplatesIn(folder)) templates.push_back(name);
     for (const std::string &name : templates) {
         const auto n = std::count_if(shop->Stuff.items.begin(), shop->Stuff.items.end(),

@@ -52,6 +52,11 @@ const UseCase kUses[] = {
     {"Boulders", "巨石", Gesture::Drop},     {"Anvil", "铁砧", Gesture::Drop},
     {"Piano", "钢琴", Gesture::Drop},        {"Nunchaku", "双节棍", Gesture::Swipe},
     {"SlapMachine", "巴掌机", Gesture::Tap},
+    {"Grenade", "手榴弹", Gesture::Tap},     {"Printer", "打印机", Gesture::Tap},
+    {"Barrel", "爆炸桶", Gesture::Tap},      {"Shurikens", "飞镖星", Gesture::Tap},
+    {"TNT", "TNT箱", Gesture::Tap},          {"BallLauncher", "发球器", Gesture::Hold},
+    {"NailGun", "射钉枪", Gesture::Hold},    {"C4", "C4炸药", Gesture::Tap},
+    {"RocketLauncher", "火箭筒", Gesture::Hold},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";

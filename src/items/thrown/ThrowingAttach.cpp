@@ -15,6 +15,13 @@ void ThrowingAttach::OnCreate() {
     coll = GetComponent<Collider>();
 }
 
+void ThrowingAttach::OnEnable() {
+    if (!isCollided) return;
+    isCollided = false;
+    if (RigidBody *body = rb.Get()) body->isKinematic = false;
+    if (Collider *c = coll.Get()) c->SetEnabled(true);
+}
+
 void ThrowingAttach::OnCollision(const Collision &collision) {
     if (isCollided) return;
     if (Animation *a = anim.Get()) a->Stop();

@@ -26,6 +26,8 @@ public:
     Ref<Collider> coll;       // own, taken at creation
 
     void OnCreate() override;
+    /// A pooled copy fired again (a nail, a charge) lets go of what it stuck in and flies again.
+    void OnEnable() override;
     void OnCollision(const Collision &collision) override;
 
     static void Describe(TypeInfo<ThrowingAttach> &t);

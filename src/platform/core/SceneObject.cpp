@@ -6,6 +6,8 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/TypeInfo.h"
 
+#include <memory>
+
 namespace arena {
 
 SceneObject::SceneObject(Scene &scene, std::string objectName) : name(std::move(objectName)), m_scene(&scene) {
@@ -105,16 +107,63 @@ void SceneObject::FireActivityHooks() {
     }
 }
 
-void SceneObject::RefreshActivity() {
+namespace {
+
+/// The lists one activity change works with, kept between changes: pooled objects switched on and off
+/// in steady play must not allocate. A hook may switch other objects, so each nesting level has its own.
+struct ActivityLists {
     std::vector<SceneObject *> changed;
-    CollectActivityChanges(changed);
-    FireHooks(changed);
+    std::vector<Ref<SceneObject>> refs;
+};
+
+std::vector<std::unique_ptr<ActivityLists>> &ActivityListPool() {
+    static std::vector<std::unique_ptr<ActivityLists>> pool;
+    return pool;
+}
+
+size_t g_activityDepth = 0;
+
+/// The lists of the current nesting level for as long as it lasts.
+class ActivityScope {
+public:
+    ActivityScope() {
+        auto &pool = ActivityListPool();
+        if (pool.size() <= g_activityDepth) pool.push_back(std::make_unique<ActivityLists>());
+        m_lists = pool[g_activityDepth++].get();
+        m_lists->changed.clear();
+        m_lists->refs.clear();
+    }
+    ~ActivityScope() {
+        m_lists->changed.clear();
+        m_lists->refs.clear();
+        --g_activityDepth;
+    }
+    ActivityScope(const ActivityScope &) = delete;
+    ActivityScope &operator=(const ActivityScope &) = delete;
+    ActivityLists &lists() { return *m_lists; }
+
+private:
+    ActivityLists *m_lists;
+};
+
+void FireHooksWith(const std::vector<SceneObject *> &changed, std::vector<Ref<SceneObject>> &refs,
+                   void (*fire)(SceneObject &)) {
+    refs.assign(changed.begin(), changed.end());
+    for (auto &r : refs)
+        if (SceneObject *o = r.Get()) fire(*o);
+}
+
+}  // namespace
+
+void SceneObject::RefreshActivity() {
+    ActivityScope scope;
+    CollectActivityChanges(scope.lists().changed);
+    FireHooksWith(scope.lists().changed, scope.lists().refs, [](SceneObject &o) { o.FireActivityHooks(); });
 }
 
 void SceneObject::FireHooks(const std::vector<SceneObject *> &changed) {
-    std::vector<Ref<SceneObject>> refs(changed.begin(), changed.end());
-    for (auto &r : refs)
-        if (SceneObject *o = r.Get()) o->FireActivityHooks();
+    ActivityScope scope;
+    FireHooksWith(changed, scope.lists().refs, [](SceneObject &o) { o.FireActivityHooks(); });
 }
 
 void SceneObject::Deliver(std::string_view message, const std::type_info *argType, const void *arg) {
