@@ -395,8 +395,7 @@ TEST_F(ItemTemplates, ItemMenuHasOneReachableCellPerItemThatPicksIt) {
     const ShopManager *shop = scene().FindObjectOfType<ShopManager>();
     ASSERT_NE(shop, nullptr);
     std::vector<std::string> templates = TemplatesIn("items");
-    for (const char *folder : {"items/firearms", "items/melee", "items/drops"})
-    for (const char *folder : {"items/firearms", "items/melee", "items/explosives", "items/launchers", "items/shurikens"})
+    for (const char *folder : {"items/firearms", "items/melee", "items/drops", "items/explosives", "items/launchers", "items/shurikens"})
         for (const std::string &name : TemplatesIn(folder)) templates.push_back(name);
     for (const std::string &name : templates) {
         const auto n = std::count_if(shop->Stuff.items.begin(), shop->Stuff.items.end(),
