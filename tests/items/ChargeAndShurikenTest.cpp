@@ -169,11 +169,11 @@ TEST_P(ChargeSwitch, ChangingItemsKeepsTheDetonatorOnlyWhileAPersistentChargeIsO
         Tap(kCentre);
         Frames(40);
     }
-    SceneObject *hudPanel = LiveC4()->HUD.Get();
+    const Ref<SceneObject> hudPanel = LiveC4()->HUD;
     router->ChangeStuffObject(other);
     Frames(2);
     EXPECT_EQ(LiveC4() != nullptr, c.itemStays);
-    EXPECT_EQ(static_cast<bool>(Ref<SceneObject>(hudPanel)), c.itemStays) << "the HUD goes with the item";
+    EXPECT_EQ(static_cast<bool>(hudPanel), c.itemStays) << "the HUD goes with the item";
     if (!c.itemStays) return;
     const Vector3 at = LiveC4()->C4Object->transform().position();
     PressDetonator();

@@ -116,6 +116,7 @@ TEST(ExplosionGrowth, AConstantSpeedGrowsPastTheTargetThenTheNextFrameEndsIt) {
     TestScene world;
     ExplosionCollider &blast = Blast(world, {0.0f, 5.0f, 0.0f}, 1.0f, AnimationCurve::Constant(0.0f, 5.0f, 2.0f));
     SceneObject &o = blast.gameObject();
+    const Ref<SceneObject> alive(o);
     SphereCollider &sphere = *o.GetComponent<SphereCollider>();
     sphere.radius = 0.0f;
     blast.Explode();
@@ -134,8 +135,7 @@ TEST(ExplosionGrowth, AConstantSpeedGrowsPastTheTargetThenTheNextFrameEndsIt) {
     EXPECT_NEAR(blast.time, static_cast<float>(frames) / 60.0f, 1e-4f);
     EXPECT_FALSE(o.destroyPending());
     world.RunFrames(1);
-    EXPECT_EQ(sphere.radius, 0.0f);
-    EXPECT_TRUE(o.destroyPending());
+    EXPECT_FALSE(alive) << "removed at the end of the frame after";
 }
 
 TEST(ExplosionGrowth, DeactivatedAtTheEndItStaysArmedAndEnablingItFiresAgain) {
@@ -146,6 +146,7 @@ TEST(ExplosionGrowth, DeactivatedAtTheEndItStaysArmedAndEnablingItFiresAgain) {
     world.RunFrames(20);
     EXPECT_FALSE(o.activeSelf());
     EXPECT_FALSE(o.destroyPending());
+    EXPECT_EQ(o.GetComponent<SphereCollider>()->radius, 0.0f) << "put away shrunk";
     EXPECT_TRUE(blast.explode);
     o.SetActive(true);
     EXPECT_EQ(blast.time, 0.0f);
@@ -158,7 +159,8 @@ TEST(ExplosionGrowth, ACollisionSetsItOffOnlyWhenAskedTo) {
     for (bool onImpact : {true, false}) {
         TestScene world;
         world.Ground(20.0f, 11);
-        ExplosionCollider &blast = Blast(world, {0.0f, 1.0f, 0.0f}, 1.0f, AnimationCurve::Constant(0.0f, 5.0f, 2.0f));
+        // Put away at the end rather than destroyed, so it can still be asked.
+        ExplosionCollider &blast = Blast(world, {0.0f, 1.0f, 0.0f}, 1.0f, AnimationCurve::Constant(0.0f, 5.0f, 2.0f), false);
         blast.explodeOnImpact = onImpact;
         blast.GetComponent<RigidBody>()->useGravity = true;
         world.RunFrames(60);  // falls onto the ground
@@ -171,9 +173,10 @@ TEST(ExplosionGrowth, ACurveThatStallsShortOfTheRadiusEndsTheBlastInsteadOfStand
     // 1 m/s for 0.2 s and then nothing: 0.25 m of a 1 m radius.
     ExplosionCollider &blast = Blast(world, {0.0f, 5.0f, 0.0f}, 1.0f,
                                      AnimationCurve({Keyframe(0.0f, 1.0f), Keyframe(0.2f, 1.0f), Keyframe(0.25f, 0.0f)}));
+    const Ref<SceneObject> alive(blast.gameObject());
     blast.Explode();
     world.RunFrames(30);
-    EXPECT_TRUE(blast.gameObject().destroyPending());
+    EXPECT_FALSE(alive);
 }
 
 struct ReachCase {
@@ -283,6 +286,7 @@ TEST(Fuses, ATimerOrAHardHitSetsItOffOnceAndMakesOneBlast) {
         fuse.impactSpeed = c.impactSpeed;
         fuse.layerMask = LayerMask::Of(11);
         fuse.blast = Template{"fx/boom", Ref<SceneObject>(proto)};
+        fuse.after = FuseAfter::keep;  // kept, so the test can still read it
         fuse.timeLeft = c.delay;
         int blastFrame = -1, blasts = 0;
         for (int f = 1; f <= 180; ++f) {
