@@ -12,4 +12,12 @@ struct EnumEntry {
     int value;
 };
 
+/// The scene-data name of `value` ("" when the enum names it not).
+template <class E>
+const char *EnumName(E value) {
+    for (const EnumEntry &e : EnumEntries(static_cast<E *>(nullptr)))
+        if (e.value == static_cast<int>(value)) return e.name;
+    return "";
+}
+
 }  // namespace arena

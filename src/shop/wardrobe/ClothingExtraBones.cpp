@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/physics/HingeJoint.h"
@@ -9,7 +10,6 @@
 #include "shop/wardrobe/DummyBones.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace arena {
 
@@ -43,13 +43,13 @@ namespace {
 
 /// The piece's own transform named `name`, outside the dummy (its copy of the skeleton), or null.
 Transform *OwnTwin(Transform &root, const std::string &name) {
-    std::function<Transform *(Transform &)> find = [&](Transform &t) -> Transform * {
-        if (t.gameObject().name == name) return &t;
-        for (int i = 0; i < t.childCount(); ++i)
-            if (Transform *hit = find(*t.GetChild(i))) return hit;
-        return nullptr;
-    };
-    return find(root);
+    Transform *found = nullptr;
+    // The copy of the skeleton may already be on its way out (the piece's own start removes it).
+    SceneWalk::VisitBelow(root, {.destroyed = true}, [&](SceneObject &o) {
+        if (o.name == name) found = &o.transform();
+        return found == nullptr;
+    });
+    return found;
 }
 
 /// Carries poses from one frame to another: what sat at `from` sits at `to` the same way.

@@ -4,6 +4,7 @@
 #include "platform/core/ImmediateGui.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneWalk.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
 #include "shop/wardrobe/DummyBones.h"
@@ -11,12 +12,7 @@
 
 namespace arena {
 
-std::string_view ParentBoneTag(parent_bone bone) {
-    if (bone == parent_bone::Root) return {};
-    for (const EnumEntry &e : EnumEntries(static_cast<parent_bone *>(nullptr)))
-        if (e.value == static_cast<int>(bone)) return e.name;
-    return {};
-}
+std::string_view ParentBoneTag(parent_bone bone) { return bone == parent_bone::Root ? "" : EnumName(bone); }
 
 void ClothingObject::Describe(TypeInfo<ClothingObject> &t) {
     t.Field("ClothingCategory", &ClothingObject::ClothingCategory)
@@ -29,17 +25,14 @@ void ClothingObject::Describe(TypeInfo<ClothingObject> &t) {
 void ClothingObject::Start() {
     if (!profileHandler) profileHandler = scene().FindObjectOfType<ProfileHandler>();
     childs.clear();
-    CollectChilds(transform());
+    SceneWalk::VisitBelow(transform(), {.inactive = false, .destroyed = true}, [&](SceneObject &o) {
+        childs.emplace_back(&o.transform());
+        return true;
+    });
     if (ProfileHandler *wardrobe = profileHandler.Get()) wardrobe->Register(*this);
     AttachToDummy();
     // The first child is the skeleton the piece was modelled on; the dummy's bones drive it now.
     if (Transform *model = transform().GetChild(0)) scene().Destroy(model->gameObject());
-}
-
-void ClothingObject::CollectChilds(Transform &t) {
-    if (!t.gameObject().activeInHierarchy()) return;
-    childs.emplace_back(&t);
-    for (int i = 0; i < t.childCount(); ++i) CollectChilds(*t.GetChild(i));
 }
 
 void ClothingObject::AttachToDummy() {

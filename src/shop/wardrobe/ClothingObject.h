@@ -34,6 +34,10 @@ inline std::span<const EnumEntry> EnumEntries(parent_bone *) {
     return e;
 }
 
+/// Every slot, in order.
+inline constexpr clothing_category kClothingSlots[] = {clothing_category::body, clothing_category::hips_legs,
+                                                       clothing_category::foots, clothing_category::head};
+
 /// The name of a value, which is also the tag the dummy's bone carries ("" for Root).
 std::string_view ParentBoneTag(parent_bone bone);
 
@@ -57,7 +61,6 @@ public:
     static void Describe(TypeInfo<ClothingObject> &t);
 
 private:
-    void CollectChilds(Transform &t);
     void AttachToDummy();
 };
 

@@ -19,19 +19,6 @@
 
 namespace arena {
 
-namespace {
-
-constexpr clothing_category kSlots[] = {clothing_category::body, clothing_category::hips_legs, clothing_category::foots,
-                                        clothing_category::head};
-
-const char *SlotName(clothing_category category) {
-    for (const EnumEntry &e : EnumEntries(static_cast<clothing_category *>(nullptr)))
-        if (e.value == static_cast<int>(category)) return e.name;
-    return "body";
-}
-
-}  // namespace
-
 void ProfileHandler::Describe(TypeInfo<ProfileHandler> &t) {
     t.Field("BodyClothing", &ProfileHandler::BodyClothing)
         .Field("HipsLegsClothing", &ProfileHandler::HipsLegsClothing)
@@ -56,7 +43,7 @@ void ProfileHandler::Describe(TypeInfo<ProfileHandler> &t) {
         });
 }
 
-std::string ProfileHandler::StoredKey(clothing_category category) { return std::string(kStoredKeyPrefix) + SlotName(category); }
+std::string ProfileHandler::StoredKey(clothing_category category) { return std::string(kStoredKeyPrefix) + EnumName(category); }
 
 Ref<SceneObject> &ProfileHandler::Slot(clothing_category category) {
     switch (category) {
@@ -154,7 +141,7 @@ SceneObject *ProfileHandler::PutOn(SceneObject *clothingObj) {
 }
 
 void ProfileHandler::TakeOffAll() {
-    for (clothing_category category : kSlots) {
+    for (clothing_category category : kClothingSlots) {
         if (SceneObject *worn = Slot(category).Get())
             if (ClothingObject *piece = worn->GetComponent<ClothingObject>()) piece->DestroyClothingObjects();
         Slot(category) = Ref<SceneObject>();
@@ -188,7 +175,7 @@ void ProfileHandler::MarkWornCells() {
         const SceneObject *piece = cell->item.obj.prototype();
         if (!badge || !piece) continue;
         bool worn = false;
-        for (clothing_category category : kSlots)
+        for (clothing_category category : kClothingSlots)
             if (const SceneObject *w = Slot(category).Get(); w && !w->destroyPending() && w->name == piece->name + "(Clone)") worn = true;
         badge->gameObject().SetActive(worn);
     }
@@ -202,14 +189,14 @@ void ProfileHandler::PutOnRemembered() {
     StoredSettings *settings = StoredSettings::Current();
     const ShopManager *shop = ShopManager::instance ? ShopManager::instance : scene().FindObjectOfType<ShopManager>();
     if (!settings || !shop) return;
-    for (clothing_category category : kSlots) {
+    for (clothing_category category : kClothingSlots) {
         const std::string name = settings->GetString(StoredKey(category));
         if (name.empty()) continue;
         const Item *found = nullptr;
         for (const Item &entry : shop->Clothing.items)
             if (entry.obj && entry.obj.prototype()->name == name) found = &entry;
         if (!found || !Ownership::UsableNow(*found)) {
-            Log::WarningOnce(DescribeForLog() + "|" + name, DescribeForLog() + ": the stored " + SlotName(category) +
+            Log::WarningOnce(DescribeForLog() + "|" + name, DescribeForLog() + ": the stored " + EnumName(category) +
                                                                 " piece \"" + name + "\" is not in the wardrobe any more; the dummy goes without it");
             continue;
         }

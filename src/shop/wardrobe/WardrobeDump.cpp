@@ -27,12 +27,6 @@ std::string PieceName(const SceneObject &o) {
     return name;
 }
 
-const char *CategoryName(clothing_category c) {
-    for (const EnumEntry &e : EnumEntries(static_cast<clothing_category *>(nullptr)))
-        if (e.value == static_cast<int>(c)) return e.name;
-    return "?";
-}
-
 /// How far the cloth strays from the dummy's skin: over every eighth vertex of the piece, the distance
 /// to the nearest vertex of the skin, at the pose of the frame (m; -1 without both meshes).
 float ClothToSkin(const SkinnedMeshRenderer *cloth, const SkinnedMeshRenderer *skin) {
@@ -55,9 +49,9 @@ void DumpWardrobeState(Scene &scene, nlohmann::json &out) {
     const ProfileHandler *wardrobe = scene.FindObjectOfType<ProfileHandler>();
     if (!wardrobe) return;
     nlohmann::json worn = nlohmann::json::object();
-    for (clothing_category c : {clothing_category::body, clothing_category::hips_legs, clothing_category::foots, clothing_category::head}) {
+    for (clothing_category c : kClothingSlots) {
         const SceneObject *piece = wardrobe->Worn(c);
-        worn[CategoryName(c)] = piece ? nlohmann::json(PieceName(*piece)) : nlohmann::json(nullptr);
+        worn[EnumName(c)] = piece ? nlohmann::json(PieceName(*piece)) : nlohmann::json(nullptr);
     }
     nlohmann::json pieces = nlohmann::json::array();
     for (ClothingObject *piece : scene.FindObjectsOfType<ClothingObject>()) {
@@ -65,7 +59,7 @@ void DumpWardrobeState(Scene &scene, nlohmann::json &out) {
         const Transform *parent = t.parent();
         nlohmann::json p;
         p["piece"] = PieceName(piece->gameObject());
-        p["category"] = CategoryName(piece->ClothingCategory);
+        p["category"] = EnumName(piece->ClothingCategory);
         p["onDummy"] = DummyBones::InDummy(t);
         p["parent"] = parent ? nlohmann::json(parent->gameObject().name) : nlohmann::json(nullptr);
         p["boneOffset"] = parent ? Vector3::Distance(t.position(), parent->position()) : 0.0f;
