@@ -362,6 +362,16 @@ void AddThrownBlocks(World &w, std::uint32_t seed) {
     }
 }
 
+void AddSleepingBlocks(World &w) {
+    btCollisionShape *box = w.Shape(std::make_unique<btBoxShape>(btVector3(btScalar(0.15), btScalar(0.15), btScalar(0.15))));
+    for (int i = 0; i < BareBulletScenario::kSleeperColumns; ++i)
+        for (int k = 0; k < BareBulletScenario::kSleeperRows; ++k) {
+            const btVector3 at(btScalar(-6.0 + 0.6 * i), btScalar(0.15), btScalar(1.5 + 0.6 * k));
+            btRigidBody *b = w.Body(box, btScalar(0.8), At(at), kGroupItem, kMaskAll);
+            b->setFriction(btScalar(0.6));
+        }
+}
+
 }  // namespace
 
 struct BareBulletScenario::State {
@@ -387,6 +397,7 @@ BareBulletScenario::BareBulletScenario(Kind kind, Joints joints) : m_state(std::
     }
     if (kind == Kind::Rocks) AddRocks(s.world, 2002);
     if (kind == Kind::Items) AddThrownBlocks(s.world, 4004);
+    if (kind == Kind::Sleepers) AddSleepingBlocks(s.world);
     if (kind == Kind::Raycasts) {
         Rng rng(3003);
         for (int i = 0; i < 1000; ++i) {

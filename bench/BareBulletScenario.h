@@ -11,12 +11,16 @@ namespace arena {
 class BareBulletScenario {
 public:
     /// Items: the ragdoll with 20 thrown blocks (0.3 m, 0.8 kg) flying in and coming to rest around it, as
-    /// the player's throws leave them; not part of the shared reference set.
-    enum class Kind { Ragdoll, Jelly, Rocks, Raycasts, Items };
+    /// the player's throws leave them; Sleepers: the ragdoll and 399 blocks (0.3 m, 0.8 kg) set down on the
+    /// ground in a grid, where they soon fall asleep, as a cleared-up arena full of items is; neither is part
+    /// of the shared reference set.
+    enum class Kind { Ragdoll, Jelly, Rocks, Raycasts, Items, Sleepers };
     /// The ragdoll's joints: cone-twist and hinge motors (the reference), all generic 6-DoF servos
     /// (the reference's other variant), or 6-DoF servos for the cone joints and hinge motors for the
     /// hinges (the joint kinds the engine's mirror uses: ConfigurableJoint and HingeJoint).
     enum class Joints { Mixed, SixDof, ConesAsSixDof };
+    /// The sleepers' grid: 0.6 m apart from (-6, 0.15, 1.5), columns along x, rows along z.
+    static constexpr int kSleeperColumns = 21, kSleeperRows = 19;
 
     BareBulletScenario(Kind kind, Joints joints);
     ~BareBulletScenario();

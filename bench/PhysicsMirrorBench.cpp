@@ -290,6 +290,18 @@ void AddJellyGrid(Scene &scene, const Vector3 &centre, const Vector3 &velocity, 
     }
 }
 
+void AddSleepingBlocks(Scene &scene) {
+    int n = 0;
+    for (int i = 0; i < BareBulletScenario::kSleeperColumns; ++i)
+        for (int k = 0; k < BareBulletScenario::kSleeperRows; ++k) {
+            SceneObject &o = Body(scene, "Sleeper" + std::to_string(n++), {-6.0f + 0.6f * i, 0.15f, 1.5f + 0.6f * k},
+                                  Quaternion::identity, 0.8f);
+            auto &box = o.AddComponent<BoxCollider>();
+            box.size = {0.3f, 0.3f, 0.3f};
+            box.friction = 0.6f;
+        }
+}
+
 void AddRocks(Scene &scene) {
     Rng rng(2002);
     MeshHandle hulls[8];
@@ -342,6 +354,7 @@ struct Mirror {
             AddJellyGrid(scene, {0.5f, 2.4f, -5.5f}, {0.0f, 1.0f, 8.0f}, 12, jelly);
         }
         if (kind == BareBulletScenario::Kind::Rocks) AddRocks(scene);
+        if (kind == BareBulletScenario::Kind::Sleepers) AddSleepingBlocks(scene);
         if (kind == BareBulletScenario::Kind::Raycasts) {
             Rng rng(3003);
             for (int i = 0; i < 1000; ++i) {
@@ -470,6 +483,8 @@ BENCHMARK_CAPTURE(PhysicsMirror, jelly, BareBulletScenario::Kind::Jelly)
 BENCHMARK_CAPTURE(PhysicsMirror, rocks, BareBulletScenario::Kind::Rocks)
     ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PhysicsMirror, raycasts, BareBulletScenario::Kind::Raycasts)
+    ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsMirror, sleepers, BareBulletScenario::Kind::Sleepers)
     ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -84,6 +84,8 @@ TEST_P(BlastStorm, AThousandHardHitsAndAHundredBlastsLeaveTheDummyInTheArenaAbov
     }
     // Left alone, it gets up again on the floor of the arena.
     for (int second = 0; second < 15 && a.dummy().PuppetState() != PuppetBehaviour::State::Normal; ++second) a.RunSeconds(1.0f);
+    // Normal comes as the rise begins, with the hips still low; the rise itself takes about a second.
+    a.RunSeconds(1.5f);
     EXPECT_EQ(a.dummy().PuppetState(), PuppetBehaviour::State::Normal);
     const Vector3 hips = puppet().CenterOfMass(0);
     EXPECT_GT(hips.y, 0.5f);

@@ -484,6 +484,10 @@ void PhysicsWorld::MakeStaticObject(Collider &c) {
         o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         m_world->addCollisionObject(o, btBroadphaseProxy::SensorTrigger, 0);  // pairs with nothing; queries find it
     } else {
+        // Counted as asleep, as Bullet does with its own static bodies: a pair in which neither side is
+        // awake is not tested, so a body asleep on the ground costs nothing. A plain collision object
+        // would stay awake for ever and keep every sleeper's contact with it under test.
+        o->setActivationState(ISLAND_SLEEPING);
         m_world->addCollisionObject(o, btBroadphaseProxy::StaticFilter,
                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
