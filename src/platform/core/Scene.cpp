@@ -201,6 +201,7 @@ void Scene::RemoveFromParentList(SceneObject &object) {
     auto &list = object.m_transform->SiblingList();
     list.erase(std::remove(list.begin(), list.end(), object.m_transform), list.end());
     object.m_transform->m_parent = nullptr;
+    object.m_transform->MarkStale();
 }
 
 void Scene::DestroyNow(SceneObject &object) {

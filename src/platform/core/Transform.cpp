@@ -7,7 +7,16 @@
 
 namespace arena {
 
-void Transform::Touch() { hasChanged = true; }
+void Transform::Touch() {
+    hasChanged = true;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (m_stale == kStaleAll) return;  // so is everything below
+    m_stale = kStaleAll;
+    for (Transform *c : m_children) c->MarkStale();
+}
 
 void Transform::SetLocalPosition(const Vector3 &p) {
     m_localPosition = p;
@@ -22,21 +31,45 @@ void Transform::SetLocalScale(const Vector3 &s) {
     Touch();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+const Matrix4x4 &Transform::WorldMatrix() const {
+    if (m_stale & kStaleMatrix) {
+        const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_worldMatrix = m_parent ? m_parent->WorldMatrix() * local : local;
+        m_stale &= static_cast<unsigned char>(~kStaleMatrix);
+    }
+    return m_worldMatrix;
 }
+
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    return m_parent ? m_parent->WorldMatrix().MultiplyPoint3x4(m_localPosition) : m_localPosition;
 }
 
+// A root's bits are cleared too, though it keeps nothing: marking from it must not stop while a
+// child below keeps a value derived from it.
 Quaternion Transform::rotation() const {
-    return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation;
+    if (!m_parent) {
+        m_stale &= static_cast<unsigned char>(~kStaleRotation);
+        return m_localRotation;
+    }
+    if (m_stale & kStaleRotation) {
+        m_worldRotation = (m_parent->rotation() * m_localRotation).normalized();
+        m_stale &= static_cast<unsigned char>(~kStaleRotation);
+    }
+    return m_worldRotation;
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    if (!m_parent) {
+        m_stale &= static_cast<unsigned char>(~kStaleScale);
+        return m_localScale;
+    }
+    if (m_stale & kStaleScale) {
+        m_lossyScale = Vector3::Scale(m_parent->lossyScale(), m_localScale);
+        m_stale &= static_cast<unsigned char>(~kStaleScale);
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(const Vector3 &p) {

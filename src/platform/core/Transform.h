@@ -11,8 +11,9 @@
 namespace arena {
 
 /// Position, rotation and scale of an object relative to its parent, and its place in the hierarchy.
-/// Every object has exactly one, as its first component. World values are derived from the parents
-/// on each call (the hierarchies here are shallow), so setting a parent's pose moves the children at once.
+/// Every object has exactly one, as its first component. World values are derived from the parents and
+/// kept until a pose above or at this transform changes (a bone deep in the dummy is read many times a
+/// frame), so setting a parent's pose still moves the children at once.
 class Transform : public Component {
 public:
     // Local pose.
@@ -79,7 +80,18 @@ private:
     friend class SceneObject;
     friend class Scene;
     void Touch();
+    /// Forgets the world values kept here and below (the parent or a local pose changed).
+    void MarkStale();
     std::vector<Transform *> &SiblingList();  // the parent's children, or the scene's roots
+    const Matrix4x4 &WorldMatrix() const;
+
+    // The kept world values; a bit of m_stale set means that value must be derived again. A value kept
+    // here is kept by every ancestor too, so marking can stop at a transform already wholly stale.
+    enum : unsigned char { kStaleMatrix = 1, kStaleRotation = 2, kStaleScale = 4, kStaleAll = 7 };
+    mutable Matrix4x4 m_worldMatrix;
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_lossyScale;
+    mutable unsigned char m_stale = kStaleAll;
 
     Vector3 m_localPosition = Vector3::zero;
     Quaternion m_localRotation = Quaternion::identity;

@@ -184,5 +184,61 @@ TEST(TransformTest, ParentCannotBecomeItsOwnDescendant) {
     EXPECT_EQ(&c.transform().root(), &a.transform());
 }
 
+// World values derived afresh from the local poses, the long way up the chain.
+Matrix4x4 FreshMatrix(const Transform &t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? FreshMatrix(*t.parent()) * local : local;
+}
+Quaternion FreshRotation(const Transform &t) {
+    return t.parent() ? (FreshRotation(*t.parent()) * t.localRotation()).normalized() : t.localRotation();
+}
+Vector3 FreshScale(const Transform &t) {
+    return t.parent() ? Vector3::Scale(FreshScale(*t.parent()), t.localScale()) : t.localScale();
+}
+
+// Every change above a transform, after its world values were read (and so kept), shows at once in them.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    struct Change {
+        const char *what;
+        void (*apply)(Transform &root, Transform &mid, Transform &leaf, Transform &other);
+    };
+    const Change changes[] = {
+        {"the root turns", [](Transform &r, Transform &, Transform &, Transform &) { r.SetRotation(Quaternion::Euler(10, 70, -20)); }},
+        {"the root moves", [](Transform &r, Transform &, Transform &, Transform &) { r.SetPosition({5, -2, 9}); }},
+        {"the middle grows", [](Transform &, Transform &m, Transform &, Transform &) { m.SetLocalScale({2, 0.5f, 3}); }},
+        {"the middle moves locally", [](Transform &, Transform &m, Transform &, Transform &) { m.SetLocalPosition({0, 4, 0}); }},
+        {"the middle leaves its parent", [](Transform &, Transform &m, Transform &, Transform &) { m.SetParent(nullptr, false); }},
+        {"the middle goes under another", [](Transform &, Transform &m, Transform &, Transform &o) { m.SetParent(&o, false); }},
+        {"the leaf goes under another, staying put", [](Transform &, Transform &, Transform &l, Transform &o) { l.SetParent(&o); }},
+        {"the other root turns after the leaf went under it",
+         [](Transform &, Transform &, Transform &l, Transform &o) {
+             l.SetParent(&o, false);
+             (void)l.rotation();
+             o.SetRotation(Quaternion::Euler(0, -90, 0));
+         }},
+    };
+    for (const Change &c : changes) {
+        TestScene world;
+        Transform &root = world.Create("Root").transform();
+        Transform &mid = world.Create("Mid", &root.gameObject()).transform();
+        Transform &leaf = world.Create("Leaf", &mid.gameObject()).transform();
+        Transform &other = world.Create("Other").transform();
+        Place(root, kParents[3]);
+        mid.SetLocalPosition({1, 0, 0});
+        mid.SetLocalRotation(Quaternion::Euler(0, 45, 0));
+        leaf.SetLocalPosition({0, 0, 2});
+        other.SetPosition({-3, 1, 0});
+        // Read only the leaf's rotation first, so the roots keep nothing of their own.
+        (void)leaf.rotation();
+        (void)leaf.position();
+        (void)leaf.lossyScale();
+        c.apply(root, mid, leaf, other);
+        EXPECT_TRUE(VectorNear(leaf.position(), FreshMatrix(*leaf.parent()).MultiplyPoint3x4(leaf.localPosition()), 1e-5f)) << c.what;
+        EXPECT_LT(Quaternion::Angle(leaf.rotation(), FreshRotation(leaf)), 0.01f) << c.what;
+        EXPECT_TRUE(VectorNear(leaf.lossyScale(), FreshScale(leaf), 1e-5f)) << c.what;
+        EXPECT_TRUE(VectorNear(leaf.TransformPoint({1, 2, 3}), FreshMatrix(leaf).MultiplyPoint3x4({1, 2, 3}), 1e-4f)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace arena
