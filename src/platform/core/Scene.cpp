@@ -97,6 +97,7 @@ SceneObject &Scene::CopyTree(const SceneObject &original, Transform *parent, Cop
         auto c = oc.type().create();
         c->m_object = &copy;
         c->m_type = &oc.type();
+        copy.m_frameHooks |= oc.type().frameHooks;
         c->m_enabled = oc.m_enabled;
         ctx.remap[&oc] = c.get();
         copy.m_components.push_back(std::move(c));
@@ -428,7 +429,7 @@ void Scene::RunFixedSteps(float dt) {
     while (m_fixedAccumulator + 1e-9 >= kFixedStep && steps < kMaxStepsPerFrame) {
         m_fixedAccumulator -= kFixedStep;
         ++steps;
-        RunHook(&Component::FixedUpdate, "FixedUpdate");
+        RunHook(&Component::FixedUpdate, kHookFixedUpdate, "FixedUpdate");
         ForEachSystem("OnFixedStep", [&](SceneSystem &sys) { sys.OnFixedStep(*this, kFixedStep); });
         ForEachSystem("OnAfterFixedStep", [&](SceneSystem &sys) { sys.OnAfterFixedStep(*this); });
     }
@@ -449,16 +450,16 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunHook(void (Component::*hook)(), const char *name) {
+void Scene::RunHook(void (Component::*hook)(), unsigned char which, const char *name) {
     // Counts taken up front: whatever a hook creates is not started yet and waits for the next pass.
     const size_t n = m_objects.size();
     for (size_t i = 0; i < n; ++i) {
         SceneObject &o = *m_objects[i];
-        if (!o.m_activeInHierarchy || o.m_destroyPending) continue;
+        if (!(o.m_frameHooks & which) || !o.m_activeInHierarchy || o.m_destroyPending) continue;
         const size_t cn = o.m_components.size();
         for (size_t j = 1; j < cn; ++j) {  // 0 is the Transform, which has no hooks
             Component &c = *o.m_components[j];
-            if (c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
+            if ((c.m_type->frameHooks & which) && c.m_enabled && c.m_started && !c.m_destroyPending && o.m_activeInHierarchy)
                 Guard(c, name, [&] { (c.*hook)(); });
         }
     }
@@ -476,11 +477,11 @@ void Scene::Tick(float dt) {
     ForEachSystem("OnInput", [&](SceneSystem &sys) { sys.OnInput(*this); });
     RunFixedSteps(dt);
     RunStarts();
-    RunHook(&Component::Update, "Update");
+    RunHook(&Component::Update, kHookUpdate, "Update");
     RunRoutines();
     ForEachSystem("OnTweens", [&](SceneSystem &sys) { sys.OnTweens(*this, dt); });
     ForEachSystem("OnAnimation", [&](SceneSystem &sys) { sys.OnAnimation(*this, dt); });
-    RunHook(&Component::LateUpdate, "LateUpdate");
+    RunHook(&Component::LateUpdate, kHookLateUpdate, "LateUpdate");
     ForEachSystem("OnParticles", [&](SceneSystem &sys) { sys.OnParticles(*this, dt); });
     RunDestruction();
     ForEachSystem("OnEndOfFrame", [&](SceneSystem &sys) { sys.OnEndOfFrame(*this); });

@@ -148,7 +148,7 @@ private:
     void RunStarts();
     /// Calls `hook` (FixedUpdate, Update, LateUpdate) on each started, enabled component of each active
     /// object, in creation order, each call guarded.
-    void RunHook(void (Component::*hook)(), const char *name);
+    void RunHook(void (Component::*hook)(), unsigned char which, const char *name);
     void RunRoutines();
     void RunDestruction();
     void DestroyNow(SceneObject &object);

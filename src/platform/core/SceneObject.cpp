@@ -47,6 +47,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, const TypeDescri
     ARENA_ASSERT(!ref.m_object, "a component is attached to one object, once");
     ref.m_object = this;
     ref.m_type = &type;
+    m_frameHooks |= type.frameHooks;
     m_components.push_back(std::move(c));
     if (!m_activeInHierarchy) return;  // OnCreate waits until the object first becomes active
     ref.m_created = true;

@@ -132,6 +132,8 @@ private:
     bool m_live = false;               // false while a loader or copy is still filling it in
     bool m_destroyPending = false;
     bool m_prototype = false;          // a template's original: never live, never found
+    /// The frame hooks any of its components has a body for (kHookUpdate, ...): a pass skips the rest.
+    unsigned char m_frameHooks = 0;
 };
 
 template <class T>

@@ -66,6 +66,8 @@ struct MethodInfo {
     std::function<bool(Component &self, std::span<const Value> args, std::string &error)> call;
 };
 
+enum : unsigned char { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kAllFrameHooks = 7 };
+
 /// Everything the engine knows about one component or record type, built once from its Describe.
 struct TypeDescriptor {
     std::string name;
@@ -79,6 +81,9 @@ struct TypeDescriptor {
     std::vector<std::function<void(const void *self, ValidateContext &ctx)>> checks;
     std::function<std::unique_ptr<Component>()> create;         // components only
     std::function<bool(const Component &)> isInstance;           // dynamic type test
+    /// Which of the per-frame hooks (kHookUpdate, kHookLateUpdate, kHookFixedUpdate) the type has its own
+    /// body for, so the scene's passes skip components that would only run the empty default.
+    unsigned char frameHooks = kAllFrameHooks;
 
     const FieldInfo *FindField(std::string_view n) const;
     /// " — did you mean magSize?" for a field name that is not one of these (nor of `extra`), or empty.

@@ -152,6 +152,29 @@ private:
 };
 
 namespace detail {
+// A hook T inherits straight from Component names Component's member; one T (or a base between) declares
+// names its own. A hook T hides from view counts as its own.
+template <class T>
+constexpr bool OwnUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool OwnLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool OwnFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr unsigned char FrameHooksOf() {
+    return static_cast<unsigned char>((OwnUpdate<T>() ? kHookUpdate : 0) | (OwnLateUpdate<T>() ? kHookLateUpdate : 0) |
+                                      (OwnFixedUpdate<T>() ? kHookFixedUpdate : 0));
+}
+
 template <class T>
 TypeDescriptor BuildDescriptor() {
     TypeDescriptor d;
@@ -164,6 +187,7 @@ TypeDescriptor BuildDescriptor() {
             d.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         if constexpr (std::is_same_v<T, Component>) d.isInstance = [](const Component &) { return true; };
         else d.isInstance = [](const Component &c) { return dynamic_cast<const T *>(&c) != nullptr; };
+        d.frameHooks = FrameHooksOf<T>();
     }
     if constexpr (requires(TypeInfo<T> &t) { T::Describe(t); }) {
         TypeInfo<T> t(d);

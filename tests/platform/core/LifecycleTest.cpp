@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/core/detail/SceneBuilder.h"
+#include "platform/data/TypeInfo.h"
 #include "support/HookTrace.h"
 #include "support/TestScene.h"
 
@@ -263,6 +264,50 @@ TEST(LifecycleTest, TreesMadeLiveTogetherAreAllActiveBeforeTheFirstOnCreate) {
     EXPECT_EQ(b.created, 1);
     EXPECT_TRUE(a.sawLeft && a.sawRightChild) << "the first tree's OnCreate already sees the second tree";
     EXPECT_TRUE(b.sawLeft && b.sawRightChild);
+}
+
+// The frame passes skip components whose type has no hook body of its own; an inherited body, a hidden
+// (private) one and one added by a copy must still run.
+class UpdatesInBase : public Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class InheritsUpdate : public UpdatesInBase {
+public:
+    void LateUpdate() override { ++lates; }
+    int lates = 0;
+};
+class HiddenFixedUpdate : public Component {
+public:
+    int fixeds = 0;
+
+private:
+    void FixedUpdate() override { ++fixeds; }
+};
+class NoHooks : public Component {};
+
+TEST(LifecycleTest, FramePassesRunEveryHookBodyWhereverItIsDeclared) {
+    EXPECT_EQ(TypeOf<NoHooks>().frameHooks, 0);
+    EXPECT_EQ(TypeOf<UpdatesInBase>().frameHooks, kHookUpdate);
+    EXPECT_EQ(TypeOf<InheritsUpdate>().frameHooks, kHookUpdate | kHookLateUpdate);
+    TestScene world;
+    SceneObject &o = world.Create("Hooked");
+    o.AddComponent<NoHooks>();
+    auto &inherits = o.AddComponent<InheritsUpdate>();
+    auto &hidden = world.Create("Hidden").AddComponent<HiddenFixedUpdate>();
+    SceneObject &plain = world.Create("Plain");
+    plain.AddComponent<NoHooks>();
+    world.scene().Tick(0.1f);  // starts them, runs five fixed steps
+    auto &late = plain.AddComponent<UpdatesInBase>();  // an object first without hooks gains one
+    world.scene().Tick(0.1f);
+    EXPECT_EQ(inherits.updates, 2);
+    EXPECT_EQ(inherits.lates, 2);
+    EXPECT_GE(hidden.fixeds, 5);
+    EXPECT_EQ(late.updates, 1);
+    SceneObject &copy = world.scene().Instantiate(o);
+    world.scene().Tick(0.1f);
+    EXPECT_EQ(copy.GetComponent<InheritsUpdate>()->updates, 1) << "a copy keeps its hooks";
 }
 
 }  // namespace
