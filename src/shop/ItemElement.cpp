@@ -7,7 +7,6 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -21,6 +20,7 @@
 #include "spells/MagicSpellObject.h"
 #include "spells/SpellHandler.h"
 
+#include <functional>
 #include <string>
 
 namespace arena {
@@ -100,7 +100,10 @@ void ItemElement::UpdateElement() {
 void ItemElement::PanelScrolled() {
     Animation *anim = containerAnimation.Get();
     if (!anim || !anim->gameObject().activeSelf()) return;
-    anim->speed = Random::Range(0.8f, 1.1f);
+    // Each cell its own pace, from its name rather than the game's generator: what a page shows must not
+    // change the draws the game makes afterwards (a seeded run would take another course with every new entry).
+    const std::size_t h = std::hash<std::string>{}(item.itemName);
+    anim->speed = 0.8f + 0.3f * static_cast<float>(h % 1024u) / 1023.0f;
     anim->Stop();
     anim->Play();
 }
