@@ -4,6 +4,7 @@
 #include "items/GunRange.h"
 
 #include "app/HeadlessRunner.h"
+#include "dummy/Character.h"
 #include "impact/CollisionEffect.h"
 #include "impact/DisableTimer.h"
 #include "items/cannons/BlastParticlesHit.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -341,6 +343,24 @@ TEST_F(Sonic, TheBlastPushesALooseBodyAwayAlongItWithoutPayingForIt) {
     EXPECT_GT(body.velocity().z, 0.5f) << "pushed away from the camera";
     EXPECT_LT(std::fabs(body.velocity().x), 0.5f * body.velocity().z);
     EXPECT_EQ(game->Coins(), coins) << "a crate is no dummy";
+}
+
+TEST_F(Sonic, EveryTenthParticleHitOnTheDummyCostsItTheItemsDamageAndPaysTheItemsCoins) {
+    Character &character = dummy->AddComponent<Character>();
+    Muscle("Chest", {0.0f, 2.0f, -4.0f}, {1.2f, 1.2f, 0.4f});
+    Begin(SonicItem(0.3f, {0.0f, 0.0f, 0.5f}));
+    character.SetHealth(100.0f);
+    const int coins = game->Coins();
+    SonicCannon &c = Live();
+    BlastParticlesHit &hits = *c.particles->gameObject().GetComponent<BlastParticlesHit>();
+    c.OnTapCall(At(kCentre));
+    for (int f = 0; f < 120 && c.particles->isPlaying(); ++f) Frames(1);
+    const float lost = 100.0f - character.health();
+    EXPECT_GE(lost, 3.0f) << "a blast of some 180 particles into a body part";
+    EXPECT_FLOAT_EQ(lost, std::floor(lost)) << "whole damage steps only";
+    EXPECT_EQ(game->Coins() - coins, 2 * static_cast<int>(lost)) << "each step pays the item's coins";
+    EXPECT_GE(hits.hitCount, 0);
+    EXPECT_LT(hits.hitCount, 10) << "the hits short of a step wait for the next blast";
 }
 
 // ---- faults the cannons refuse --------------------------------------------------------------------
