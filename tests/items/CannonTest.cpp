@@ -9,6 +9,7 @@
 #include "impact/DisableTimer.h"
 #include "items/cannons/BlastParticlesHit.h"
 #include "items/cannons/JellyCannon.h"
+#include "items/cannons/JellyWobble.h"
 #include "items/cannons/SonicCannon.h"
 #include "platform/data/LoadFault.h"
 #include "platform/physics/BoxCollider.h"
@@ -249,6 +250,34 @@ TEST_F(Cannon, TheBlockGoesWithTheCannonAndAPieceTheArenaTookLeavesAHole) {
     Frames(2);
     EXPECT_EQ(scene().FindObjectOfType<JellyCannon>(), nullptr);
     EXPECT_FALSE(piece);
+}
+
+TEST_F(Cannon, AJellyPieceThatLandsWobblesItsDrawnBodyAndSettlesBackIntoACube) {
+    SceneObject &piece = world.Create("Jelly");
+    piece.transform().SetPosition({0.0f, 1.5f, 0.0f});
+    piece.AddComponent<BoxCollider>().size = {0.26f, 0.26f, 0.26f};
+    piece.AddComponent<RigidBody>().mass = 0.5f;
+    SceneObject &drawn = world.Create("Body", &piece);
+    JellyWobble &wobble = piece.AddComponent<JellyWobble>();
+    wobble.body = Ref<Transform>(drawn.transform());
+    float most = 0.0f;
+    int frames = 0;
+    for (; frames < 60 && wobble.wobble == 0.0f; ++frames) Frames(1);
+    ASSERT_GT(wobble.wobble, 0.0f) << "a drop of over a metre onto the floor sets it wobbling";
+    for (int f = 0; f < 30; ++f) {
+        Frames(1);
+        const Vector3 s = drawn.transform().localScale();
+        most = std::max(most, std::fabs(s.y - 1.0f));
+        EXPECT_NEAR(s.x, s.z, 1e-6f);
+        if (s.y < 1.0f) {
+            EXPECT_GT(s.x, 1.0f) << "squashed flat it spreads wide";
+        }
+    }
+    EXPECT_GT(most, 0.1f) << "a wobble that shows";
+    EXPECT_LT(most, 0.5f) << "not a pancake";
+    Frames(120);
+    EXPECT_TRUE(drawn.transform().localScale() == Vector3::one) << "still again, a cube";
+    EXPECT_TRUE(piece.transform().localScale() == Vector3::one) << "only the drawing wobbled, not the collider";
 }
 
 // ---- the sonic cannon ---------------------------------------------------------------------------
