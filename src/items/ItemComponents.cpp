@@ -1,5 +1,9 @@
 #include "items/ItemComponents.h"
 
+#include "items/cannons/BlastParticlesHit.h"
+#include "items/cannons/JellyCannon.h"
+#include "items/cannons/JellyWobble.h"
+#include "items/cannons/SonicCannon.h"
 #include "items/drops/DropRocks.h"
 #include "items/drops/Pianoforte.h"
 #include "items/firearms/ShooterRigidbody.h"
@@ -46,6 +50,10 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<ElasticBall>();
     ComponentRegistry::Register<Shurikens>();
     ComponentRegistry::Register<C4Explosive>();
+    ComponentRegistry::Register<JellyCannon>();
+    ComponentRegistry::Register<SonicCannon>();
+    ComponentRegistry::Register<BlastParticlesHit>();
+    ComponentRegistry::Register<JellyWobble>();
 }
 
 }  // namespace arena

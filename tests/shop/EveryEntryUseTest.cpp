@@ -27,7 +27,7 @@
 namespace arena {
 namespace {
 
-enum class Gesture { Tap, Hold, Swipe, Drop };
+enum class Gesture { Tap, Hold, Swipe, Drop, Fling };
 
 struct UseCase {
     const char *name;      // test name
@@ -57,6 +57,8 @@ const UseCase kUses[] = {
     {"TNT", "TNT箱", Gesture::Tap},          {"BallLauncher", "发球器", Gesture::Hold},
     {"NailGun", "射钉枪", Gesture::Hold},    {"C4", "C4炸药", Gesture::Tap},
     {"RocketLauncher", "火箭筒", Gesture::Hold},
+    {"ElasticBall", "弹力球", Gesture::Fling},  {"JellyCannon", "果冻炮", Gesture::Tap},
+    {"SonicCannon", "声波炮", Gesture::Tap},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
@@ -149,6 +151,25 @@ protected:
             InputSource::PointerMove(1, feet.x, feet.y + 1.0f);
             Run(90);
             InputSource::PointerUp(1, feet.x, feet.y + 1.0f);
+            Run(1);
+            break;
+        }
+        case Gesture::Fling: {
+            // Held beside the dummy until the ball hangs still, then pulled across it in half a second
+            // so the ball, hanging about chest height, is dragged through the chest.
+            const Vector3 grip = Chest() + Vector3(0.0f, 0.45f, 0.0f);
+            const Vector2 from = Screen(grip - Vector3(1.3f, 0.0f, 0.0f)), to = Screen(grip + Vector3(1.3f, 0.0f, 0.0f));
+            InputSource::PointerDown(1, from.x, from.y);
+            Run(1);
+            InputSource::PointerMove(1, from.x + 1.0f, from.y);
+            Run(45);
+            for (int step = 1; step <= 30; ++step) {
+                const Vector2 p = from + (to - from) * (static_cast<float>(step) / 30.0f);
+                InputSource::PointerMove(1, p.x, p.y);
+                Run(1);
+            }
+            Run(20);
+            InputSource::PointerUp(1, to.x, to.y);
             Run(1);
             break;
         }
