@@ -7,7 +7,7 @@ namespace arena {
 
 /// Fades and locks a whole subtree: nested groups multiply their alpha and AND their flags.
 /// Nothing under a group at alpha 0 draws or takes presses; a disabled group has no effect.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.0f;           // 0..1
     bool interactable = true;     // false: controls below show disabled and ignore presses

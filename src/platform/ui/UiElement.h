@@ -10,7 +10,7 @@
 namespace arena {
 
 /// A piece of UI that UiPanels shows and hides by name and category ("Settings", "Popup").
-class UiElement : public Component {
+class UiElement final : public Component {
 public:
     std::string elementName;
     std::string category;
