@@ -20,6 +20,8 @@ Scene::~Scene() {
     for (auto &o : m_objects)
         if (o) o->m_destroyPending = true;
     while (!m_roots.empty()) DestroyNow(m_roots.back()->gameObject());
+    m_hooked.clear();
+    m_hookedLater.clear();
     m_objects.clear();
     m_routines.clear();
     m_prototypeRoots.clear();
@@ -33,6 +35,7 @@ SceneObject &Scene::CreateDormant(std::string name, Transform *parent) {
     ARENA_ASSERT(!parent || !parent->gameObject().m_prototype, "a template's original holds only prototypes");
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject &ref = *obj;
+    ref.m_serial = m_nextSerial++;
     m_objects.push_back(std::move(obj));
     ref.m_transform->m_parent = parent;
     if (parent)
@@ -97,7 +100,7 @@ SceneObject &Scene::CopyTree(const SceneObject &original, Transform *parent, Cop
         auto c = oc.type().create();
         c->m_object = &copy;
         c->m_type = &oc.type();
-        copy.m_frameHooks |= oc.type().frameHooks;
+        copy.NoteFrameHooks(oc.type().frameHooks);
         c->m_enabled = oc.m_enabled;
         ctx.remap[&oc] = c.get();
         copy.m_components.push_back(std::move(c));
@@ -235,6 +238,7 @@ void Scene::DestroyNow(SceneObject &object) {
     doomed.swap(m_doomedScratch);
     Hooks::Collect(object, doomed);
     for (SceneObject *d : doomed) {
+        if (d->m_frameHooks) RemoveHooked(*d);
         auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto &p) { return p.get() == d; });
         if (it != m_objects.end()) it->reset();
     }
@@ -450,11 +454,50 @@ void Scene::RunStarts() {
     }
 }
 
+bool Scene::EarlierSerial(const SceneObject *a, const SceneObject *b) { return a->m_serial < b->m_serial; }
+
+void Scene::AddHooked(SceneObject &o) {
+    if (m_hookPasses > 0) {
+        m_hookedLater.push_back(&o);
+        return;
+    }
+    if (m_hooked.empty() || m_hooked.back()->m_serial < o.m_serial)
+        m_hooked.push_back(&o);  // the usual case: the newest object
+    else
+        m_hooked.insert(std::upper_bound(m_hooked.begin(), m_hooked.end(), &o, EarlierSerial), &o);
+}
+
+void Scene::RemoveHooked(SceneObject &o) {
+    std::erase(m_hookedLater, &o);
+    // Holes left by a pass under way break the order a binary search needs.
+    auto it = m_hookedHoles ? std::find(m_hooked.begin(), m_hooked.end(), &o)
+                            : std::lower_bound(m_hooked.begin(), m_hooked.end(), &o, EarlierSerial);
+    if (it == m_hooked.end() || *it != &o) return;
+    if (m_hookPasses > 0) {
+        *it = nullptr;
+        m_hookedHoles = true;
+    } else {
+        m_hooked.erase(it);
+    }
+}
+
+void Scene::SettleHooked() {
+    if (m_hookedHoles) {
+        std::erase(m_hooked, nullptr);
+        m_hookedHoles = false;
+    }
+    for (SceneObject *o : m_hookedLater) AddHooked(*o);
+    m_hookedLater.clear();
+}
+
 void Scene::RunHook(void (Component::*hook)(), unsigned char which, const char *name) {
     // Counts taken up front: whatever a hook creates is not started yet and waits for the next pass.
-    const size_t n = m_objects.size();
+    ++m_hookPasses;
+    const size_t n = m_hooked.size();
     for (size_t i = 0; i < n; ++i) {
-        SceneObject &o = *m_objects[i];
+        SceneObject *po = m_hooked[i];
+        if (!po) continue;
+        SceneObject &o = *po;
         if (!(o.m_frameHooks & which) || !o.m_activeInHierarchy || o.m_destroyPending) continue;
         const size_t cn = o.m_components.size();
         for (size_t j = 1; j < cn; ++j) {  // 0 is the Transform, which has no hooks
@@ -463,6 +506,7 @@ void Scene::RunHook(void (Component::*hook)(), unsigned char which, const char *
                 Guard(c, name, [&] { (c.*hook)(); });
         }
     }
+    if (--m_hookPasses == 0) SettleHooked();
 }
 
 void Scene::Tick(float dt) {

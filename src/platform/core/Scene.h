@@ -168,6 +168,17 @@ private:
     void QueueStart(Component &c) { m_pendingStart.push_back(Ref<Component>(c)); }
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // creation order; owns every object
+    // The objects with a frame hook body, in creation order: the passes walk these alone. While a pass
+    // runs, newcomers wait in m_hookedLater and leavers leave a hole, so the walk's places hold.
+    std::vector<SceneObject *> m_hooked;
+    std::vector<SceneObject *> m_hookedLater;
+    int m_hookPasses = 0;
+    bool m_hookedHoles = false;
+    std::uint64_t m_nextSerial = 1;
+    void AddHooked(SceneObject &o);
+    void RemoveHooked(SceneObject &o);
+    void SettleHooked();
+    static bool EarlierSerial(const SceneObject *a, const SceneObject *b);
     std::vector<Transform *> m_roots;                     // top-level objects in order
     std::vector<Transform *> m_prototypeRoots;            // templates' originals
     std::vector<std::unique_ptr<SceneObject>> m_prototypes;

@@ -18,6 +18,12 @@ SceneObject::SceneObject(Scene &scene, std::string objectName) : name(std::move(
     m_components.push_back(std::move(t));
 }
 
+void SceneObject::NoteFrameHooks(unsigned char hooks) {
+    if (!hooks || (m_frameHooks | hooks) == m_frameHooks) return;
+    if (!m_frameHooks && !m_prototype) m_scene->AddHooked(*this);
+    m_frameHooks |= hooks;
+}
+
 SceneObject::~SceneObject() {
     // Components go in reverse order, the transform last, so a component's destructor may still read it.
     while (!m_components.empty()) m_components.pop_back();
@@ -47,7 +53,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, const TypeDescri
     ARENA_ASSERT(!ref.m_object, "a component is attached to one object, once");
     ref.m_object = this;
     ref.m_type = &type;
-    m_frameHooks |= type.frameHooks;
+    NoteFrameHooks(type.frameHooks);
     m_components.push_back(std::move(c));
     if (!m_activeInHierarchy) return;  // OnCreate waits until the object first becomes active
     ref.m_created = true;

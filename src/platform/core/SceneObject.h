@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +135,8 @@ private:
     bool m_prototype = false;          // a template's original: never live, never found
     /// The frame hooks any of its components has a body for (kHookUpdate, ...): a pass skips the rest.
     unsigned char m_frameHooks = 0;
+    std::uint64_t m_serial = 0;  // creation order among the scene's objects
+    void NoteFrameHooks(unsigned char hooks);
 };
 
 template <class T>

@@ -310,5 +310,35 @@ TEST(LifecycleTest, FramePassesRunEveryHookBodyWhereverItIsDeclared) {
     EXPECT_EQ(copy.GetComponent<InheritsUpdate>()->updates, 1) << "a copy keeps its hooks";
 }
 
+// A hook that gives hooks to objects made before and after it, during the pass: each newcomer runs once a
+// frame from the next frame on, and nothing runs twice because the walk's list grew under it.
+class GivesHooks : public Component {
+public:
+    void Update() override {
+        ++updates;
+        if (updates == 1)
+            for (SceneObject *o : targets) added.push_back(&o->AddComponent<UpdatesInBase>());
+    }
+    std::vector<SceneObject *> targets;
+    std::vector<UpdatesInBase *> added;
+    int updates = 0;
+};
+
+TEST(LifecycleTest, HooksGainedDuringAPassRunFromTheNextFrameOnceEach) {
+    TestScene world;
+    SceneObject &before = world.Create("Before");
+    before.AddComponent<NoHooks>();
+    auto &giver = world.Create("Giver").AddComponent<GivesHooks>();
+    auto &early = world.Create("EarlyHooked").AddComponent<UpdatesInBase>();
+    SceneObject &after = world.Create("After");
+    giver.targets = {&before, &after, &giver.gameObject()};
+    world.scene().Tick(0.02f);
+    for (int f = 0; f < 3; ++f) world.scene().Tick(0.02f);
+    ASSERT_EQ(giver.added.size(), 3u);
+    for (UpdatesInBase *u : giver.added) EXPECT_EQ(u->updates, 3) << u->gameObject().name;
+    EXPECT_EQ(early.updates, 4);
+    EXPECT_EQ(giver.updates, 4);
+}
+
 }  // namespace
 }  // namespace arena
