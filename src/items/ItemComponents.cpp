@@ -24,6 +24,7 @@
 #include "items/particles/ParticleCells.h"
 #include "items/particles/ParticlesAtBone.h"
 #include "items/particles/ParticlesAttachPuppet.h"
+#include "items/particles/ParticlesSkinEffect.h"
 #include "items/particles/ParticlesBoneMask.h"
 #include "items/particles/ParticlesDamageGainCoins.h"
 #include "items/particles/ParticlesShooter.h"
@@ -64,6 +65,7 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<ParticlesBoneMask>();
     ComponentRegistry::Register<Biohazard>();
     ComponentRegistry::Register<ParticlesAttachPuppet>();
+    ComponentRegistry::Register<ParticlesSkinEffect>();
 }
 
 }  // namespace arena

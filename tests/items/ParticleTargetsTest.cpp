@@ -272,6 +272,12 @@ const DataFault kFaults[] = {
      "rootCells"},
     {"SkinEffectWithoutSystem", R"({ "name": "O", "components": [ { "type": "ParticlesAttachPuppet" } ] })",
      "ParticlesAttachPuppet", ""},
+    {"SkinFlamesWithoutSystem", R"({ "name": "O", "components": [
+        { "type": "ParticlesSkinEffect", "effect": { "template": "fx/skin" } } ] })", "ParticlesSkinEffect", ""},
+    {"SkinFlamesFromAnEffectOffTheSkin", R"({ "name": "O", "components": [
+        { "type": "ParticleSystem", "collision": { "enabled": true, "sendCollisionMessages": true } },
+        { "type": "ParticlesSkinEffect", "effect": { "template": "fx/plain" } } ] })", "ParticlesSkinEffect",
+     "effect"},
     {"BiohazardWithShortName", R"({ "name": "O", "components": [ { "type": "Biohazard", "particleBones": [
         { "ref": "H", "component": "ParticleSystem" } ] } ],
         "children": [ { "name": "H", "components": [ { "type": "ParticleSystem" } ] } ] })", "Biohazard",
@@ -287,6 +293,8 @@ protected:
         data.Write("templates/fx/stick.json", R"({ "name": "Stick", "active": false,
             "components": [ { "type": "ClosestColliderPoint" } ] })");
         data.Write("templates/fx/plain.json", R"({ "name": "Plain", "active": false })");
+        data.Write("templates/fx/skin.json", R"({ "name": "Skin", "components": [
+            { "type": "ParticlesAttachPuppet" }, { "type": "ParticleSystem", "shape": { "type": "MeshSurface" } } ] })");
     }
     ScratchData data{"particles"};
     TestScene world;

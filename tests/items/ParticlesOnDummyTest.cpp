@@ -8,11 +8,14 @@
 #include "items/particles/Biohazard.h"
 #include "items/particles/ParticlesAtBone.h"
 #include "items/particles/ParticlesBoneMask.h"
+#include "items/particles/ParticlesAttachPuppet.h"
 #include "items/particles/ParticlesDamageGainCoins.h"
+#include "items/particles/ParticlesSkinEffect.h"
 #include "items/particles/ParticlesUnpin.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateLibrary.h"
@@ -367,6 +370,92 @@ TEST_F(DummyInPlay, ASecondGasCanMovesTheMasksToItsOwnEffects) {
     EXPECT_FALSE(first);
     ASSERT_TRUE(mask.particles);
     EXPECT_NE(mask.particles->surfaceSource(), nullptr) << "an already enabled mask must still dress the new effect";
+}
+
+// ---- flames on the skin ---------------------------------------------------------------------------
+
+class SkinFlames : public DummyInPlay {
+protected:
+    ParticlesSkinEffect &Burner() {
+        const Template flames = SceneLoader::LibraryOf(a.scene(), std::filesystem::path(ARENA_SOURCE_DIR) / "data")
+                                    .Get("items/particles/parts/skin_flames");
+        EXPECT_TRUE(flames);
+        ParticlesSkinEffect *burner = nullptr;
+        stream = &StreamAt(Bone("Hips/Spine/Chest").position(), [&](SceneObject &o) {
+            burner = &o.AddComponent<ParticlesSkinEffect>();
+            burner->effect = flames;
+            burner->holdTime = 0.3f;
+        });
+        return *burner;
+    }
+    int Copies() { return static_cast<int>(a.scene().FindObjectsOfType<ParticlesAttachPuppet>().size()); }
+    ParticleSystem &System(ParticlesSkinEffect &b) { return *b.live->GetComponent<ParticleSystem>(); }
+
+    ParticleSystem *stream = nullptr;
+};
+
+TEST_F(SkinFlames, HitsLightOneCopyOnTheSkinThatDiesDownAndLightsAgain) {
+    ParticlesSkinEffect &burner = Burner();
+    EXPECT_EQ(Copies(), 0) << "nothing burns before the first hit";
+    a.RunSeconds(0.6f);
+    ASSERT_TRUE(burner.live);
+    EXPECT_EQ(Copies(), 1);
+    EXPECT_EQ(burner.live->name, "SkinFlames");
+    ParticleSystem &flames = System(burner);
+    const SkinnedMeshRenderer *skin = a.scene().FindWithTag("DummyMesh")->GetComponent<SkinnedMeshRenderer>();
+    EXPECT_EQ(flames.surfaceSource(), skin);
+    EXPECT_TRUE(flames.isEmitting());
+    EXPECT_GT(flames.particleCount(), 5);
+    const Vector3 hips = Bone("Hips").position();
+    for (const Particle &p : flames.particles())
+        EXPECT_LT((p.position - hips).magnitude(), 1.3f) << "a flame far from the dummy";
+
+    // The stream stops: the flames die down, the copy is kept.
+    stream->Stop(true);
+    a.RunSeconds(1.0f);
+    ASSERT_TRUE(burner.live);
+    EXPECT_FALSE(flames.isEmitting());
+    EXPECT_EQ(flames.particleCount(), 0);
+
+    // Hit again: the same copy burns, still the only one.
+    const SceneObject *copy = burner.live.Get();
+    stream->Play();
+    a.RunSeconds(0.4f);
+    EXPECT_EQ(burner.live.Get(), copy);
+    EXPECT_EQ(Copies(), 1);
+    EXPECT_TRUE(flames.isEmitting());
+    EXPECT_GT(flames.particleCount(), 0);
+}
+
+TEST_F(SkinFlames, HitsOffTheDummyLightNothing) {
+    ParticlesSkinEffect &burner = Burner();
+    // Aimed over the dummy's head.
+    stream->transform().SetRotation(Quaternion::LookRotation(Vector3(0.0f, 1.0f, 1.0f)));
+    a.RunSeconds(0.6f);
+    EXPECT_FALSE(burner.live);
+    EXPECT_EQ(Copies(), 0);
+}
+
+TEST_F(SkinFlames, TheFlamesGoWithTheStreamAndWithAClearedArena) {
+    ParticlesSkinEffect &burner = Burner();
+    a.RunSeconds(0.4f);
+    ASSERT_TRUE(burner.live);
+    Ref<SceneObject> first = burner.live;
+    a.scene().Destroy(burner.gameObject());
+    a.RunFrames(1);
+    EXPECT_FALSE(first);
+
+    // A copy left by no one (another stream's, or one placed) goes when the arena is cleared.
+    ParticlesSkinEffect &second = Burner();
+    a.RunSeconds(0.4f);
+    ASSERT_TRUE(second.live);
+    Ref<SceneObject> left = second.live;
+    second.live = {};
+    stream->Stop(true);
+    StuffHandler::instance->DestroyStuffObjects();
+    a.RunFrames(1);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(Copies(), 0);
 }
 
 }  // namespace
