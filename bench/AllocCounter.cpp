@@ -10,9 +10,11 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_bytes{0};
 std::atomic<std::uint64_t> g_frees{0};
+thread_local std::uint64_t t_allocations = 0;
 
 void CountAllocation(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     g_bytes.fetch_add(size, std::memory_order_relaxed);
 }
 
@@ -56,6 +58,7 @@ void AllocCounter::Restart() {
 
 std::uint64_t AllocCounter::TotalAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 std::uint64_t AllocCounter::TotalBytes() { return g_bytes.load(std::memory_order_relaxed); }
+std::uint64_t AllocCounter::ThisThreadAllocations() { return t_allocations; }
 std::uint64_t AllocCounter::TotalFrees() { return g_frees.load(std::memory_order_relaxed); }
 
 bool AllocCounter::Counting() {

@@ -22,6 +22,9 @@ public:
     static std::uint64_t TotalAllocations();
     static std::uint64_t TotalBytes();
     static std::uint64_t TotalFrees();
+    /// Allocations made by the calling thread alone since it started: what a frame's own work costs,
+    /// without the background writers (the settings file) that run beside it.
+    static std::uint64_t ThisThreadAllocations();
 
     /// Whether an allocation made right now is seen: a figure of 0 only means something when this holds
     /// (it would not if the replacement were left out of the link).

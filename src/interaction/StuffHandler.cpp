@@ -4,6 +4,7 @@
 #include "game/POPUPMessagesManager.h"
 #include "game/GameQueries.h"
 #include "interaction/StuffObject.h"
+#include "items/particles/ParticlesAttachPuppet.h"
 #include "items/thrown/ThrowRaycast.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "platform/core/Log.h"
@@ -81,6 +82,9 @@ void StuffHandler::DestroyStuffObjects() {
             scene().Instantiate(destroyEffect, mark->transform().position(), Quaternion::identity);
         scene().Destroy(item->gameObject());
     }
+    // Effects burning on the dummy's skin belong to no item any more once the arena is cleared.
+    for (ParticlesAttachPuppet *effect : scene().FindObjectsOfType<ParticlesAttachPuppet>())
+        if (!effect->gameObject().destroyPending()) scene().Destroy(effect->gameObject());
     if (s_sweepHook) s_sweepHook(scene());
 }
 

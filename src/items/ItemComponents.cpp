@@ -24,6 +24,16 @@
 #include "items/thrown/ThrowRigidbody.h"
 #include "items/thrown/Shurikens.h"
 #include "items/thrown/ThrowingAttach.h"
+#include "items/particles/Biohazard.h"
+#include "items/particles/ParticleCells.h"
+#include "items/particles/ParticlesAtBone.h"
+#include "items/particles/ParticlesAttachPuppet.h"
+#include "items/particles/ParticlesSkinEffect.h"
+#include "items/particles/ParticlesBoneMask.h"
+#include "items/particles/ParticlesDamageGainCoins.h"
+#include "items/particles/ParticlesShooter.h"
+#include "items/particles/ParticlesUnpin.h"
+#include "items/particles/ShotParticles.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace arena {
@@ -54,6 +64,16 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<SonicCannon>();
     ComponentRegistry::Register<BlastParticlesHit>();
     ComponentRegistry::Register<JellyWobble>();
+    ComponentRegistry::Register<ShotParticles>();
+    ComponentRegistry::Register<ParticlesDamageGainCoins>();
+    ComponentRegistry::Register<ParticlesUnpin>();
+    ComponentRegistry::Register<ParticlesAtBone>();
+    ComponentRegistry::Register<ParticlesShooter>();
+    ComponentRegistry::Register<ParticleCells>();
+    ComponentRegistry::Register<ParticlesBoneMask>();
+    ComponentRegistry::Register<Biohazard>();
+    ComponentRegistry::Register<ParticlesAttachPuppet>();
+    ComponentRegistry::Register<ParticlesSkinEffect>();
 }
 
 }  // namespace arena

@@ -27,7 +27,7 @@
 namespace arena {
 namespace {
 
-enum class Gesture { Tap, Hold, Swipe, Drop, Fling };
+enum class Gesture { Tap, Hold, Swipe, Drop, Fling, Stream };
 
 struct UseCase {
     const char *name;      // test name
@@ -59,6 +59,9 @@ const UseCase kUses[] = {
     {"RocketLauncher", "火箭筒", Gesture::Hold},
     {"ElasticBall", "弹力球", Gesture::Fling},  {"JellyCannon", "果冻炮", Gesture::Tap},
     {"SonicCannon", "声波炮", Gesture::Tap},
+    {"WaterHose", "水枪", Gesture::Stream},    {"Flamethrower", "火焰喷射器", Gesture::Stream},
+    {"BiohazardGas", "毒气罐", Gesture::Stream}, {"GooGun", "粘液枪", Gesture::Stream},
+    {"CoinSprinkler", "金币喷泉", Gesture::Stream},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
@@ -125,6 +128,13 @@ protected:
             // Held just long enough for one shot: the first shot aimed at the chest has to land.
             InputSource::PointerDown(1, chest.x, chest.y);
             Run(2);
+            InputSource::PointerUp(1, chest.x, chest.y);
+            Run(1);
+            break;
+        case Gesture::Stream:
+            // A stream pays and costs by the many particles that strike: held a second and a half.
+            InputSource::PointerDown(1, chest.x, chest.y);
+            Run(90);
             InputSource::PointerUp(1, chest.x, chest.y);
             Run(1);
             break;

@@ -74,6 +74,7 @@ struct StoredSettings::Writer {
     bool urgent = false;
     bool stopAttempted = false;
     std::vector<Op> pending;
+    std::vector<Op> spare;  // the writer's list of the last write, kept with its room (see the writer)
     std::uint64_t queuedSeq = 0;   // the last change handed over
     std::uint64_t writtenSeq = 0;  // every change up to this one is in both files
     std::uint64_t attemptsStarted = 0, attemptsFinished = 0;
@@ -423,8 +424,11 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
                     writer.wake.wait_until(lk, writer.nextWrite);
                     continue;
                 }
-                std::vector<Writer::Op> ops = std::move(writer.pending);
-                writer.pending.clear();
+                // Two lists trade places, each keeping its room, so a game that changes a value every
+                // frame (coins paid by a stream) does not allocate a fresh list for each write.
+                std::vector<Writer::Op> ops;
+                ops.swap(writer.spare);
+                ops.swap(writer.pending);
                 const std::uint64_t seq = writer.queuedSeq;
                 const CrashPoint crashPoint = writer.crashPoint;
                 writer.urgent = false;
@@ -475,6 +479,8 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
                 if (written) m_reportedFailures.clear();
 
                 lk.lock();
+                ops.clear();
+                writer.spare.swap(ops);
                 for (Report &r : reports) writer.reports.push_back(std::move(r));
                 if (written) writer.writtenSeq = std::max(writer.writtenSeq, seq);
                 writer.nextWrite = written ? started + kWriteGap : Clock::now() + kRetryDelay;

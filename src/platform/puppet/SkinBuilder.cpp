@@ -149,9 +149,12 @@ std::uint32_t SkinBuilder::Vertex(const Vector3 &p, const Vector3 &n, const Colo
     m_mesh.vertices.push_back(p);
     m_mesh.normals.push_back(n.normalized());
     m_mesh.colors.push_back(c);
-    m_mesh.uv.emplace_back(0.0f, 0.0f);
     BoneWeights bw;
     const float t = Mathf::Clamp01(w.t);
+    // Texture coordinates name the body part: the centre of the dominant bone's cell in a 4 x 4 grid, so
+    // a 4 x 4 mask picks out a part of the skin (where a body part's particle effect may emit).
+    const int bone = t < 0.5f ? w.a : w.b;
+    m_mesh.uv.emplace_back((static_cast<float>(bone % 4) + 0.5f) / 4.0f, (static_cast<float>(bone / 4) + 0.5f) / 4.0f);
     if (w.a == w.b || t <= 0.0f) {
         bw.bones = {static_cast<std::uint16_t>(w.a), 0, 0, 0};
         bw.weights = {1.0f, 0.0f, 0.0f, 0.0f};

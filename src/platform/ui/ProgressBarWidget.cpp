@@ -11,8 +11,14 @@ namespace arena {
 
 Image *ProgressBarWidget::fillImage() const {
     if (Image *i = fill.Get()) return i;
+    // Remembered: a bar set every frame (the dummy's health under a stream) would walk its children
+    // into a fresh list each time.
+    if (Image *i = m_foundFill.Get(); i && i->type == ImageType::Filled) return i;
     for (Image *i : gameObject().GetComponentsInChildren<Image>(true))
-        if (i->type == ImageType::Filled) return i;
+        if (i->type == ImageType::Filled) {
+            m_foundFill = *i;
+            return i;
+        }
     return nullptr;
 }
 

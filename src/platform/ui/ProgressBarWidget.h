@@ -30,6 +30,7 @@ public:
 
 private:
     float m_fraction = 0.0f;
+    mutable Ref<Image> m_foundFill;  // the filled Image found below when `fill` is not set
     Tween m_slide;
 };
 
