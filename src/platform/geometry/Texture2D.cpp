@@ -5,7 +5,12 @@
 
 namespace arena {
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround does, without its library call (sprites are made a pixel at a
+// time): in double, y + 0.5 is exact, so truncating it is the same rounding. Not a number gives 0.
+std::uint8_t ToByte(float v) {
+    const float y = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return y >= 0.0f ? static_cast<std::uint8_t>(static_cast<double>(y) + 0.5) : 0;
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill)
