@@ -7,6 +7,7 @@
 #include "app/WindowState.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +121,13 @@ int RunWindow(const Options &options) {
     std::unique_ptr<SdlMixer> mixer = SdlMixer::Open(error);
     if (mixer) Mixer::SetCurrent(mixer.get());
     else Log::Warning("no sound device: playing silent (" + error + ")");
+    // Synthesized sounds are made on first use; with a device, make the loaded ones now, beside the
+    // first frames, so no first play waits for its synthesis.
+    std::jthread warmSounds;
+    if (mixer)
+        warmSounds = std::jthread([clips = SoundLibrary::Loaded()] {
+            for (const AudioClipHandle &clip : clips) (void)clip->samples();
+        });
 
     // The plain window's size and place, as the next launch should open it. Noted between event batches
     // and only while the window is neither maximised nor full screen: a maximise arrives as a resize

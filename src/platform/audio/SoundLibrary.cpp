@@ -156,6 +156,15 @@ LoadFaults SoundLibrary::ValidateAll(const std::filesystem::path &assets) {
     return faults;
 }
 
+std::vector<AudioClipHandle> SoundLibrary::Loaded() {
+    Cache &cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    std::vector<AudioClipHandle> out;
+    out.reserve(cache.clips.size());
+    for (const auto &entry : cache.clips) out.push_back(entry.second);
+    return out;
+}
+
 void SoundLibrary::Clear() {
     Cache &cache = TheCache();
     std::lock_guard lock(cache.mutex);

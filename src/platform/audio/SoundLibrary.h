@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace arena {
 
@@ -25,6 +26,8 @@ public:
     static LoadFaults ValidateAll(const std::filesystem::path &assets);
     /// Forgets every loaded sound (clips in use stay alive with their holders).
     static void Clear();
+    /// Every sound loaded so far, so a player with audio can have them made before they are first played.
+    static std::vector<AudioClipHandle> Loaded();
 };
 
 }  // namespace arena

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -98,6 +101,22 @@ TEST(SynthTest, RecipesRenderToTheirLengthAndPeak) {
         EXPECT_NEAR(clip->Peak(), c.peak, c.tolerance);
         EXPECT_LE(clip->Peak(), 1.0f);
     }
+}
+
+// A run without audio never asks for the samples, so it never pays for them; the first to ask, from
+// whichever thread, gets the same sound as everyone after.
+TEST(SynthTest, AClipIsSynthesizedWhenItsSamplesAreFirstAskedFor) {
+    const AudioClipHandle clip = RenderText(kLevels[0].recipe);
+    EXPECT_FALSE(clip->made());
+    EXPECT_NEAR(clip->length(), kLevels[0].length, 1.0f / kRate) << "its length is known before";
+    std::vector<float> seen[4];
+    std::vector<std::thread> askers;
+    for (auto &s : seen) askers.emplace_back([&clip, &s] { s = clip->samples(); });
+    for (auto &t : askers) t.join();
+    EXPECT_TRUE(clip->made());
+    ASSERT_EQ(seen[0].size(), static_cast<size_t>(clip->frames()));
+    for (const auto &s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_NEAR(clip->Peak(), kLevels[0].peak, kLevels[0].tolerance);
 }
 
 TEST(SynthTest, TheSameSeedRendersTheSameNoiseAndAnotherSeedDoesNot) {
