@@ -115,7 +115,9 @@ TEST_P(PlacedCrates, StandStillWhenPlacedAndBurstOnceWhenStruckHard) {
     Play();
     const auto blasts = [&] {
         int n = 0;
-        for (Transform *r : a.scene().roots()) n += r->gameObject().name == "BigBlast(Clone)" && !r->gameObject().destroyPending() ? 1 : 0;
+        // Blasts under way; one put away for a later blast is switched off.
+        for (Transform *r : a.scene().roots())
+            n += r->gameObject().name == "BigBlast(Clone)" && !r->gameObject().destroyPending() && r->gameObject().activeSelf() ? 1 : 0;
         return n;
     };
     SceneObject &crate = a.scene().Instantiate(Get(GetParam().crate), Vector3(1.6f, 0.45f, 2.0f), Quaternion::identity);
