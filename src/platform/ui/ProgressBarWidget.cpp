@@ -11,8 +11,14 @@ namespace arena {
 
 Image *ProgressBarWidget::fillImage() const {
     if (Image *i = fill.Get()) return i;
+    // The one found is kept while it stays below and filled: a bar set on every hit would make a list
+    // of its images each time.
+    if (Image *i = m_found.Get(); i && i->type == ImageType::Filled && i->transform().IsChildOf(transform())) return i;
     for (Image *i : gameObject().GetComponentsInChildren<Image>(true))
-        if (i->type == ImageType::Filled) return i;
+        if (i->type == ImageType::Filled) {
+            m_found = i;
+            return i;
+        }
     return nullptr;
 }
 

@@ -31,6 +31,7 @@ public:
 private:
     float m_fraction = 0.0f;
     Tween m_slide;
+    mutable Ref<Image> m_found;  // the filled image found below when `fill` is not set
 };
 
 }  // namespace arena
