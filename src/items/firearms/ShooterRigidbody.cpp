@@ -28,14 +28,15 @@ namespace arena {
 namespace {
 
 /// Puts away in the scene's effect pool as many copies of `effect` as steady fire every `fireRate` s
-/// shows at once (its own timer's length over the period, plus one), at most `rounds`.
-void WarmFor(Scene &scene, const Template &effect, float fireRate, int rounds) {
+/// shows at once, twice over: a round may strike more than once (a nail in a limb, then the floor).
+/// The pool's capacity caps it.
+void WarmFor(Scene &scene, const Template &effect, float fireRate) {
     const SceneObject *proto = effect.prototype();
     if (!proto) return;
     const SelfDestruct *timer = proto->GetComponent<SelfDestruct>();
     const float lasts = timer ? timer->delay : 1.0f;
     const int atOnce = static_cast<int>(std::ceil(lasts / std::max(fireRate, 0.01f))) + 1;
-    EffectPool::Of(scene).Warm(scene, effect, std::min(atOnce, rounds));
+    EffectPool::Of(scene).Warm(scene, effect, 2 * atOnce);
 }
 
 }  // namespace
@@ -59,18 +60,17 @@ void ShooterRigidbody::OnCreate() {
     fireTimer = 0.0f;
     // What the rounds show when they strike (hit effects, blasts and their fireballs) is made now, put
     // away, so holding the launcher and hitting make no new objects.
-    const int rounds = static_cast<int>(prefabPool.size());
     // One copy of each template is enough to read: the sets are alike.
     for (size_t i = 0; i < prefabPool.size() && i < templates.size(); ++i) {
         const SceneObject *round = prefabPool[i].Get();
         if (!round) continue;
         for (const CollisionEffect *hit : round->GetComponentsInChildren<CollisionEffect>(true))
-            for (const Template &t : hit->hitParticles) WarmFor(scene(), t, fireRate, rounds);
+            for (const Template &t : hit->hitParticles) WarmFor(scene(), t, fireRate);
         for (const Fuse *fuse : round->GetComponentsInChildren<Fuse>(true)) {
-            WarmFor(scene(), fuse->blast, fireRate, rounds);
+            WarmFor(scene(), fuse->blast, fireRate);
             if (const SceneObject *blast = fuse->blast.prototype())
                 if (const ExplosionCollider *growth = blast->GetComponent<ExplosionCollider>())
-                    WarmFor(scene(), growth->explosionParticles, fireRate, rounds);
+                    WarmFor(scene(), growth->explosionParticles, fireRate);
         }
     }
     // The router makes the live copy at the origin; the launcher's model is held in view instead, its

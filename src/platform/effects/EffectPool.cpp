@@ -67,18 +67,18 @@ SceneObject *EffectPool::Spawn(Scene &scene, const Template &effect, const Vecto
     const size_t s = ShelfFor(*prototype);
     if (!m_shelves[s].poolable) return &scene.Instantiate(effect, position, rotation);
 
-    // Copies stand in the order they were last shown, put away ones (warmed, never shown) first.
+    // Copies stand in the order they were last shown, warmed ones (never shown) first. Of those put
+    // away, the one shown last is taken: a warmed copy still has its first showing to pay for (its
+    // particle buffers), so it waits until more are out at once than ever before.
     std::vector<Copy> &copies = m_shelves[s].copies;
     size_t index = copies.size();
     bool remake = false;
-    for (size_t i = 0; i < copies.size(); ++i) {
+    for (size_t i = copies.size(); i-- > 0;) {
         const Copy &copy = copies[i];
         if (!Alive(copy)) {
             // Something else removed it (a sweep of the arena): a new copy takes its place.
-            if (index == copies.size()) {
-                index = i;
-                remake = true;
-            }
+            index = i;
+            remake = true;
         } else if (!copy.mark->m_out) {
             index = i;
             remake = false;
