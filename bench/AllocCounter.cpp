@@ -1,5 +1,7 @@
 #include "AllocCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,6 +12,7 @@ namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 std::atomic<std::uint64_t> g_bytes{0};
 std::atomic<std::uint64_t> g_frees{0};
+std::atomic<std::uint64_t> g_bulletAllocations{0};
 thread_local std::uint64_t t_allocations = 0;
 
 void CountAllocation(std::size_t size) {
@@ -48,18 +51,46 @@ void Release(void *p) noexcept {
     std::free(p);
 }
 
+// Bullet's own heap (bodies, shapes, broad-phase proxies and tree nodes, pair caches) goes through its
+// allocator functions, not operator new; counted on their own. Installed before main, before Bullet has
+// allocated anything (a block must be freed by the functions that made it).
+void *BulletAllocate(std::size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void *BulletAllocateAligned(std::size_t size, int alignment) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t align = static_cast<std::size_t>(alignment);
+    if (align < sizeof(void *)) align = sizeof(void *);
+    void *p = nullptr;
+    return posix_memalign(&p, align, size == 0 ? 1 : size) == 0 ? p : nullptr;
+}
+
+void BulletRelease(void *p) { std::free(p); }
+
+[[maybe_unused]] const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletRelease);
+    btAlignedAllocSetCustomAligned(BulletAllocateAligned, BulletRelease);
+    return true;
+}();
+
 }  // namespace
 
 void AllocCounter::Restart() {
     m_allocations = TotalAllocations();
     m_bytes = TotalBytes();
     m_frees = TotalFrees();
+    m_bulletAllocations = TotalBulletAllocations();
+    m_threadAllocations = t_allocations;
 }
+
+std::uint64_t AllocCounter::ThreadAllocations() const { return t_allocations - m_threadAllocations; }
 
 std::uint64_t AllocCounter::TotalAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 std::uint64_t AllocCounter::TotalBytes() { return g_bytes.load(std::memory_order_relaxed); }
-std::uint64_t AllocCounter::ThisThreadAllocations() { return t_allocations; }
 std::uint64_t AllocCounter::TotalFrees() { return g_frees.load(std::memory_order_relaxed); }
+std::uint64_t AllocCounter::TotalBulletAllocations() { return g_bulletAllocations.load(std::memory_order_relaxed); }
 
 bool AllocCounter::Counting() {
     // Through a volatile slot, so the compiler cannot drop the pair as an unused allocation.

@@ -3,7 +3,9 @@
 // come to rest) lie about the dummy, then ten big blasts go off within one second around it; every frame
 // of that second and the next is timed: max_us must stay under 2 ms. LauncherHeld: a launcher selected
 // and a finger kept on the dummy's chest, warmed up over two full rounds of its pool, then 10 s timed
-// frame by frame: µs per frame (median, mean, p99), allocations per frame and frames that allocated.
+// frame by frame: µs per frame (median, mean, p99), allocations per frame (every thread), those of the
+// game thread in the frames that fired and in the others, frames that allocated on it, and Bullet's own
+// allocations apart. A frame that fires and allocates on the game thread fails the run.
 #include "AllocCounter.h"
 #include "BenchArena.h"
 #include "FrameTimes.h"
@@ -137,7 +139,7 @@ void LauncherHeld(benchmark::State &state) {
 
     std::vector<double> us;
     us.reserve(600);
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, bulletAllocations = 0, ownThreadAllocations = 0;
     int allocatingFrames = 0, shots = 0;
     std::uint64_t shotFrameAllocs = 0, otherFrameAllocs = 0;  // in the frames that fired, and in the rest
     for (auto _ : state) {
@@ -146,8 +148,11 @@ void LauncherHeld(benchmark::State &state) {
         const auto t0 = clock::now();
         scene.Tick(kFrame);
         const auto t1 = clock::now();
-        const std::uint64_t a = allocs.Allocations();
-        allocations += a;
+        allocations += allocs.Allocations();
+        bulletAllocations += allocs.BulletAllocations();
+        // The frame's own: the stored settings' writer thread serializes at the same time.
+        const std::uint64_t a = allocs.ThreadAllocations();
+        ownThreadAllocations += a;
         allocatingFrames += a > 0 ? 1 : 0;
         const bool shot = live->poolIndex != index;
         shots += shot ? 1 : 0;
@@ -161,11 +166,16 @@ void LauncherHeld(benchmark::State &state) {
     state.counters["budget_us"] = 500.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["game_thread_allocs"] = static_cast<double>(ownThreadAllocations);
+    state.counters["bullet_allocs_per_frame"] =
+        static_cast<double>(bulletAllocations) / static_cast<double>(state.iterations());
     state.counters["shots"] = shots;
     state.counters["allocs_shot_frames"] = static_cast<double>(shotFrameAllocs);
     state.counters["allocs_other_frames"] = static_cast<double>(otherFrameAllocs);
     state.counters["objects"] = scene.objectCount();
     if (shots == 0) state.SkipWithError("the held launcher never fired");
+    // Firing takes a pooled round and switches it on: nothing of that may come from the heap.
+    else if (shotFrameAllocs > 0) state.SkipWithError("a frame that fired allocated on the game thread");
     InputSource::Reset();
 }
 

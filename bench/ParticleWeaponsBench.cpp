@@ -107,13 +107,12 @@ void FlamethrowerAndHoseHeld(benchmark::State &state) {
     for (auto _ : state) {
         for (ShotParticles *w : held) w->amount = 1.0f;
         AllocCounter allocs;
-        const std::uint64_t own0 = AllocCounter::ThisThreadAllocations();
         const auto t0 = clock::now();
         for (ShotParticles *w : held) w->OnTouchCall(finger);
         scene.Tick(kFrame);
         const auto t1 = clock::now();
         const std::uint64_t a = allocs.Allocations();
-        const std::uint64_t own = AllocCounter::ThisThreadAllocations() - own0;
+        const std::uint64_t own = allocs.ThreadAllocations();
         gameAllocations += own;
         gameAllocatingFrames += own > 0 ? 1 : 0;
         allocations += a;

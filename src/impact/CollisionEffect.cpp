@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -25,6 +26,24 @@ namespace {
 constexpr float kLayerSwitched = 999.0f;  // what changeLayerTimer holds once the switch is done
 
 }  // namespace
+
+void CollisionEffect::OnCreate() {
+    m_startAllowEffect = allowEffect;
+    m_startOneTimeDamage = oneTimeDamage;
+    m_startWaitTime = currWaitTime;
+    m_startChangeLayerTimer = changeLayerTimer;
+    m_startLayer = gameObject().layer;
+}
+
+void CollisionEffect::OnEnable() {
+    // A pooled copy shown again deals its damage and counts its clocks as a new copy would.
+    if (!EffectPool::Keeps(transform().root().gameObject())) return;
+    allowEffect = m_startAllowEffect;
+    oneTimeDamage = m_startOneTimeDamage;
+    currWaitTime = m_startWaitTime;
+    changeLayerTimer = m_startChangeLayerTimer;
+    gameObject().layer = m_startLayer;
+}
 
 void CollisionEffect::Start() {
     audioSource = FindSharedAudioSource(scene());
@@ -84,7 +103,7 @@ void CollisionEffect::PlayHitSound() {
 void CollisionEffect::ShowHitParticles(const Vector3 &at) {
     if (hitParticles.empty()) return;
     const Template &picked = hitParticles[static_cast<size_t>(Random::Range(0, static_cast<int>(hitParticles.size())))];
-    if (picked) scene().Instantiate(picked, at, Quaternion::identity);
+    if (picked) EffectPool::Of(scene()).Spawn(scene(), picked, at, Quaternion::identity);
 }
 
 void CollisionEffect::Shove(const Collision &collision, const Vector3 &at) {

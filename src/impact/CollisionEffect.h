@@ -53,6 +53,8 @@ public:
     Ref<Character> mCharacter;            // found at start
     Ref<StuffObject> mStuffObject;        // found at start on the root; may be absent
 
+    void OnCreate() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnCollision(const Collision &collision) override;
@@ -64,6 +66,13 @@ private:
     void ShowHitParticles(const Vector3 &at);
     void Shove(const Collision &collision, const Vector3 &at);
     void ApplyDamageStep();
+
+    // As made, for a pooled copy (a blast) shown again.
+    bool m_startAllowEffect = true;
+    bool m_startOneTimeDamage = false;
+    float m_startWaitTime = 0.0f;
+    float m_startChangeLayerTimer = 0.0f;
+    int m_startLayer = 0;
 };
 
 }  // namespace arena

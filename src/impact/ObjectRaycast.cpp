@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/Collider.h"
@@ -84,7 +85,7 @@ void ObjectRaycast::Stick(const RaycastHit &hit) {
     if (!hitSounds.empty() && hitSounds.front())
         if (AudioSource *source = audioSource.Get()) source->PlayOneShot(hitSounds.front());
     if (!hitParticles.empty() && hitParticles.front())
-        scene().Instantiate(hitParticles.front(), hit.point, Quaternion::identity);
+        EffectPool::Of(scene()).Spawn(scene(), hitParticles.front(), hit.point, Quaternion::identity);
 }
 
 void ObjectRaycast::Describe(TypeInfo<ObjectRaycast> &t) {

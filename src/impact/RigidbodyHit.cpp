@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/puppet/MuscleHitRelay.h"
 
@@ -58,7 +59,7 @@ void RigidbodyHit::Fire() {
 }
 
 void RigidbodyHit::ShowEffect(const Template &effect, const Vector3 &at) {
-    if (effect) scene().Instantiate(effect, at, Quaternion::identity);
+    if (effect) EffectPool::Of(scene()).Spawn(scene(), effect, at, Quaternion::identity);
 }
 
 void RigidbodyHit::Finish() { scene().Destroy(gameObject()); }

@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace arena {
 namespace {
@@ -117,7 +119,9 @@ TEST_P(PlacedCrates, StandStillWhenPlacedAndBurstOnceWhenStruckHard) {
     Play();
     const auto blasts = [&] {
         int n = 0;
-        for (Transform *r : a.scene().roots()) n += r->gameObject().name == "BigBlast(Clone)" && !r->gameObject().destroyPending() ? 1 : 0;
+        // Blasts under way; one put away for a later blast is switched off.
+        for (Transform *r : a.scene().roots())
+            n += r->gameObject().name == "BigBlast(Clone)" && !r->gameObject().destroyPending() && r->gameObject().activeSelf() ? 1 : 0;
         return n;
     };
     SceneObject &crate = a.scene().Instantiate(Get(GetParam().crate), Vector3(1.6f, 0.45f, 2.0f), Quaternion::identity);
@@ -186,6 +190,62 @@ TEST_F(BlastArena, APieceAnItemLetFlyIsPutAwayWhenItLeavesTheArenaAndTheItemStay
     EXPECT_FALSE(round.activeSelf());
     EXPECT_TRUE(held.activeSelf());
 }
+
+// The grenade as shipped: its fuse runs from the moment it is out; landing softly does not set it off
+// early, a hard impact does.
+struct GrenadeCase {
+    const char *name;
+    Vector3 from;      // where it is let go, off to the side of the dummy
+    Vector3 velocity;  // m/s as it is let go
+    float earliest;    // s after it is let go that its blast may come
+    float latest;
+};
+
+void PrintTo(const GrenadeCase &c, std::ostream *os) { *os << c.name; }
+
+class GrenadeFuse : public BlastArena, public ::testing::WithParamInterface<GrenadeCase> {};
+
+TEST_P(GrenadeFuse, GoesOffAfterItsDelayUnlessAHardImpactSetsItOffFirst) {
+    const GrenadeCase &c = GetParam();
+    Play();
+    const Template grenade = Get("items/explosives/grenade");
+    ASSERT_TRUE(grenade);
+    const Fuse *shipped = grenade.prototype()->GetComponent<Fuse>();
+    ASSERT_NE(shipped, nullptr);
+    const auto blasts = [&] {
+        std::vector<SceneObject *> out;
+        for (Transform *r : a.scene().roots())
+            if (r->gameObject().name == "SmallBlast(Clone)" && r->gameObject().activeSelf() && !r->gameObject().destroyPending())
+                out.push_back(&r->gameObject());
+        return out;
+    };
+    const size_t before = blasts().size();
+    SceneObject &copy = a.scene().Instantiate(grenade, c.from, Quaternion::identity);
+    copy.GetComponent<RigidBody>()->SetVelocity(c.velocity);
+    Ref<SceneObject> alive(copy);
+    Vector3 last = c.from;
+    int frame = 0;
+    for (; frame < 240 && blasts().size() == before; ++frame) {
+        if (SceneObject *g = alive.Get(); g && !g->destroyPending()) last = g->transform().position();
+        a.RunFrames(1);
+    }
+    ASSERT_GT(blasts().size(), before) << "it never went off";
+    const float at = static_cast<float>(frame) / 60.0f;
+    EXPECT_GE(at, c.earliest);
+    EXPECT_LE(at, c.latest);
+    EXPECT_LT(Vector3::Distance(blasts().back()->transform().position(), last), 0.6f) << "the blast is where the grenade was";
+    a.RunFrames(1);
+    EXPECT_FALSE(alive) << "the grenade itself is gone";
+}
+
+// The delay as shipped is 2.2 s and a hard impact is one over 14 m/s.
+INSTANTIATE_TEST_SUITE_P(
+    Grenades, GrenadeFuse,
+    ::testing::Values(GrenadeCase{"DroppedSoftly", {1.6f, 0.6f, 2.0f}, {0.0f, 0.0f, 0.0f}, 2.15f, 2.25f},
+                      GrenadeCase{"TossedAlongTheFloor", {1.6f, 0.4f, 2.0f}, {-3.0f, 2.0f, 0.5f}, 2.15f, 2.25f},
+                      GrenadeCase{"FlungDownHard", {1.6f, 1.2f, 2.0f}, {0.0f, -24.0f, 0.0f}, 0.0f, 0.15f},
+                      GrenadeCase{"FlungHardIntoTheFloorAtAnAngle", {1.0f, 1.0f, 1.5f}, {6.0f, -20.0f, 4.0f}, 0.0f, 0.15f}),
+    [](const ::testing::TestParamInfo<GrenadeCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arena

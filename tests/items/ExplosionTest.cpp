@@ -1,5 +1,6 @@
 // Explosions and breakables on real bodies: how far a blast throws what stands at each distance, how
 // its sphere grows and when it ends, the curve the validator refuses, fuses, and pieces that appear once.
+#include "impact/CollisionEffect.h"
 #include "items/hazards/ExplodingObject.h"
 #include "items/hazards/ExplosionCollider.h"
 #include "items/hazards/ExplosionShake.h"
@@ -12,6 +13,7 @@
 #include "platform/core/detail/SceneBuilder.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/LoadFault.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -326,6 +329,90 @@ TEST(Printers, EveryCollisionShowsThePiecesAndTheBodyLeavesPlayAfterTheFirst) {
     world.RunFrames(20);
     EXPECT_TRUE(root.GetComponent<RigidBody>()->isKinematic);
     EXPECT_FALSE(root.GetComponent<BoxCollider>()->enabled());
+}
+
+// ---- pooled blasts ----------------------------------------------------------------------------------
+
+/// A blast template made in code, set off when shown, its sphere starting at `startRadius`; its copies
+/// come from the scene's effect pool.
+Template PooledBlast(TestScene &world, float startRadius) {
+    SceneObject &o = SceneBuilder(world.scene()).CreatePrototype("PooledBlast", nullptr);
+    RigidBody &body = o.AddComponent<RigidBody>();
+    body.useGravity = false;
+    body.mass = 50.0f;
+    o.AddComponent<SphereCollider>().radius = startRadius;
+    ExplosionCollider &blast = o.AddComponent<ExplosionCollider>();
+    blast.explode = true;
+    blast.destroyOnFinish = true;
+    blast.explodeOnImpact = false;
+    blast.targetRadius = 2.0f;
+    blast.radiusSpeed = FallingGrowth();
+    o.AddComponent<CollisionEffect>();
+    return Template{"PooledBlast", Ref<SceneObject>(o)};
+}
+
+/// The fastest the box goes sideways over the half second after the pool shows `blast` at the origin.
+float PeakPush(TestScene &world, const Template &blast, RigidBody &box, SceneObject *&shown) {
+    shown = EffectPool::Of(world.scene()).Spawn(world.scene(), blast, {0.0f, 0.3f, 0.0f}, Quaternion::identity);
+    float peak = 0.0f;
+    for (int f = 0; f < 30; ++f) {
+        world.RunFrames(1);
+        peak = std::max(peak, Horizontal(box.velocity()));
+    }
+    return peak;
+}
+
+TEST(PooledBlasts, AtItsEndABlastIsPutAwayAndShownAgainItThrowsAsHardAsTheFirstTime) {
+    TestScene world(7);
+    world.Ground(40.0f, 11);
+    const Template blast = PooledBlast(world, 0.4f);
+    RigidBody &box = world.Box(1.0f, 0.2f, {0.9f, 0.3f, 0.0f});
+    world.Steps(30);
+    const Vector3 rest = box.transform().position();
+    SceneObject *first = nullptr;
+    const float peak1 = PeakPush(world, blast, box, first);
+    ASSERT_NE(first, nullptr);
+    Ref<SceneObject> kept(first);
+    ASSERT_TRUE(kept) << "put away at its end, not destroyed";
+    EXPECT_FALSE(first->activeSelf());
+    ASSERT_GT(peak1, 4.0f);
+
+    box.transform().SetPositionAndRotation(rest, Quaternion::identity);
+    box.SetVelocity(Vector3::zero);
+    box.SetAngularVelocity(Vector3::zero);
+    world.Steps(30);
+    SceneObject *second = nullptr;
+    const float peak2 = PeakPush(world, blast, box, second);
+    EXPECT_EQ(second, first) << "the same copy";
+    EXPECT_NEAR(peak2, peak1, 0.05f * peak1) << "it grew from its own start radius again";
+    EXPECT_GT(box.transform().position().x, rest.x);
+}
+
+TEST(PooledBlasts, AShownAgainBlastDealsItsHitAsANewCopyWouldWhileAnOrdinaryObjectKeepsItsState) {
+    TestScene world(7);
+    const Template blast = PooledBlast(world, 0.1f);
+    EffectPool &pool = EffectPool::Of(world.scene());
+    SceneObject *copy = pool.Spawn(world.scene(), blast, {0.0f, 5.0f, 0.0f}, Quaternion::identity);
+    world.RunFrames(2);
+    CollisionEffect &hit = *copy->GetComponent<CollisionEffect>();
+    // As after a hit on the dummy.
+    hit.allowEffect = false;
+    hit.oneTimeDamage = true;
+    hit.currWaitTime = 5.0f;
+    ASSERT_TRUE(EffectPool::PutBack(*copy));
+    ASSERT_EQ(pool.Spawn(world.scene(), blast, {0.0f, 5.0f, 0.0f}, Quaternion::identity), copy);
+    EXPECT_TRUE(hit.allowEffect);
+    EXPECT_FALSE(hit.oneTimeDamage);
+    EXPECT_EQ(hit.currWaitTime, 0.0f);
+
+    // A round of a launcher is switched off and on as well, but it is not a pool's: its state stays.
+    SceneObject &round = world.Create("Round");
+    CollisionEffect &own = round.AddComponent<CollisionEffect>();
+    world.RunFrames(1);
+    own.oneTimeDamage = true;
+    round.SetActive(false);
+    round.SetActive(true);
+    EXPECT_TRUE(own.oneTimeDamage);
 }
 
 }  // namespace

@@ -130,10 +130,12 @@ protected:
         return out;
     }
     /// Root objects of the scene that are copies of `t` (effects are made at the root).
+    /// Copies shown now; one put away for the next effect is switched off and not counted.
     std::vector<SceneObject *> RootCopies(const Template &t) {
         std::vector<SceneObject *> out;
         for (Transform *root : scene().roots())
-            if (root->gameObject().name == t.prototype()->name + "(Clone)" && !root->gameObject().destroyPending())
+            if (root->gameObject().name == t.prototype()->name + "(Clone)" && !root->gameObject().destroyPending() &&
+                root->gameObject().activeSelf())
                 out.push_back(&root->gameObject());
         return out;
     }

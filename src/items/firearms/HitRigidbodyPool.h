@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/firearms/EffectPool.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 

@@ -11,7 +11,7 @@ namespace arena {
 void PooledRigidbodyHit::ShowEffect(const Template &effect, const Vector3 &at) {
     if (!effect) return;
     if (m_pool) m_pool->effects().Spawn(scene(), effect, at, Quaternion::identity);
-    else scene().Instantiate(effect, at, Quaternion::identity);
+    else RigidbodyHit::ShowEffect(effect, at);
 }
 
 void PooledRigidbodyHit::Finish() {

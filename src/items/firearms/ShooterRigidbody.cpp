@@ -1,6 +1,9 @@
 #include "items/firearms/ShooterRigidbody.h"
 
+#include "impact/CollisionEffect.h"
 #include "impact/DisableTimer.h"
+#include "items/hazards/ExplosionCollider.h"
+#include "items/hazards/Fuse.h"
 #include "items/thrown/ThrowingAttach.h"
 #include "platform/audio/AudioClipField.h"
 #include "platform/audio/AudioSource.h"
@@ -11,12 +14,32 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
+#include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace arena {
+
+namespace {
+
+/// Puts away in the scene's effect pool as many copies of `effect` as steady fire every `fireRate` s
+/// shows at once, twice over: a round may strike more than once (a nail in a limb, then the floor).
+/// The pool's capacity caps it.
+void WarmFor(Scene &scene, const Template &effect, float fireRate) {
+    const SceneObject *proto = effect.prototype();
+    if (!proto) return;
+    const SelfDestruct *timer = proto->GetComponent<SelfDestruct>();
+    const float lasts = timer ? timer->delay : 1.0f;
+    const int atOnce = static_cast<int>(std::ceil(lasts / std::max(fireRate, 0.01f))) + 1;
+    EffectPool::Of(scene).Warm(scene, effect, 2 * atOnce);
+}
+
+}  // namespace
 
 // ---- set-up ---------------------------------------------------------------------------------------
 
@@ -35,6 +58,21 @@ void ShooterRigidbody::OnCreate() {
         }
     poolIndex = 0;
     fireTimer = 0.0f;
+    // What the rounds show when they strike (hit effects, blasts and their fireballs) is made now, put
+    // away, so holding the launcher and hitting make no new objects.
+    // One copy of each template is enough to read: the sets are alike.
+    for (size_t i = 0; i < prefabPool.size() && i < templates.size(); ++i) {
+        const SceneObject *round = prefabPool[i].Get();
+        if (!round) continue;
+        for (const CollisionEffect *hit : round->GetComponentsInChildren<CollisionEffect>(true))
+            for (const Template &t : hit->hitParticles) WarmFor(scene(), t, fireRate);
+        for (const Fuse *fuse : round->GetComponentsInChildren<Fuse>(true)) {
+            WarmFor(scene(), fuse->blast, fireRate);
+            if (const SceneObject *blast = fuse->blast.prototype())
+                if (const ExplosionCollider *growth = blast->GetComponent<ExplosionCollider>())
+                    WarmFor(scene(), growth->explosionParticles, fireRate);
+        }
+    }
     // The router makes the live copy at the origin; the launcher's model is held in view instead, its
     // waiting rounds with it.
     if (Camera *cam = Camera::main(scene())) {

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -24,8 +25,18 @@ constexpr size_t kOverlapCapacity = 128;       // colliders one blast reaches in
 
 }  // namespace
 
+void ExplosionCollider::OnCreate() {
+    if (const SphereCollider *sphere = GetComponent<SphereCollider>()) m_startRadius = sphere->radius;
+    m_startExplode = explode;
+}
+
 void ExplosionCollider::OnEnable() {
     sphereCollider = GetComponent<SphereCollider>();
+    if (EffectPool::Keeps(gameObject())) {
+        // A pooled blast shown again starts as the copy was made, wherever its last one ended.
+        if (SphereCollider *sphere = sphereCollider.Get()) sphere->radius = m_startRadius;
+        explode = m_startExplode;
+    }
     if (SceneObject *shared = scene().FindWithTag("AudioSource")) audioSource = shared->GetComponent<AudioSource>();
     rb = GetComponent<RigidBody>();
     meshRenderer = GetComponent<MeshRenderer>();
@@ -48,7 +59,7 @@ void ExplosionCollider::Explode() {
         body->isKinematic = true;
     }
     explode = true;
-    if (explosionParticles) scene().Instantiate(explosionParticles, transform().position(), Quaternion::identity);
+    if (explosionParticles) EffectPool::Of(scene()).Spawn(scene(), explosionParticles, transform().position(), Quaternion::identity);
     if (AudioSource *source = audioSource.Get(); source && explosionSound) source->PlayOneShot(explosionSound);
 }
 
@@ -101,8 +112,8 @@ void ExplosionCollider::PushOverlapping(float frontSpeed) {
 
 void ExplosionCollider::Finish() {
     if (SphereCollider *sphere = sphereCollider.Get()) sphere->radius = 0.0f;
-    if (destroyOnFinish) scene().Destroy(gameObject());
-    else gameObject().SetActive(false);
+    if (!destroyOnFinish) gameObject().SetActive(false);
+    else if (!EffectPool::PutBack(gameObject())) scene().Destroy(gameObject());
 }
 
 bool ExplosionCollider::Reaches(const AnimationCurve &curve, float mlp, float startRadius, float target) {

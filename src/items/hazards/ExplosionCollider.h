@@ -41,6 +41,7 @@ public:
 
     void Explode();
 
+    void OnCreate() override;
     void OnEnable() override;
     void Update() override;
     void OnCollision(const Collision &collision) override;
@@ -56,6 +57,8 @@ private:
     /// Sets what the sphere's front has reached moving outward at least as fast as the front grows.
     void PushOverlapping(float frontSpeed);
 
+    float m_startRadius = 0.0f;          // the sphere's and the arming as made, for a pooled copy shown again
+    bool m_startExplode = false;
     std::vector<Collider *> m_overlaps;  // reused each frame
     std::vector<RigidBody *> m_pushed;   // bodies already pushed this frame (one may have many colliders)
 };

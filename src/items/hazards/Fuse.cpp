@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 
@@ -56,7 +57,7 @@ void Fuse::Ignite() {
     fired = true;
     const Vector3 at = m_atContact ? m_at : transform().position();
     m_atContact = false;
-    if (blast) scene().Instantiate(blast, at, Quaternion::identity);
+    if (blast) EffectPool::Of(scene()).Spawn(scene(), blast, at, Quaternion::identity);
     if (ExplodingObject *shell = GetComponent<ExplodingObject>()) shell->Break();
     switch (after) {
     case FuseAfter::keep: break;

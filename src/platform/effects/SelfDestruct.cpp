@@ -3,10 +3,16 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/effects/EffectPool.h"
 
 namespace arena {
 
 void SelfDestruct::Start() { m_remaining = delay; }
+
+void SelfDestruct::Restart() {
+    m_remaining = delay;
+    m_done = false;
+}
 
 void SelfDestruct::Update() {
     if (m_done) return;
@@ -14,7 +20,7 @@ void SelfDestruct::Update() {
     m_remaining -= Time::deltaTime;
     if (m_remaining <= 1e-6f) {
         m_done = true;
-        scene().Destroy(gameObject());
+        if (!EffectPool::PutBack(gameObject())) scene().Destroy(gameObject());
     }
 }
 

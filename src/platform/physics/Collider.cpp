@@ -28,11 +28,12 @@ void Collider::Describe(TypeInfo<Collider> &t) {
 void Collider::OnEnable() { PhysicsWorld::Of(scene()).Register(*this); }
 
 void Collider::OnDisable() {
-    if (m_world) m_world->Unregister(*this);
+    if (m_world) m_world->Unregister(*this, true);
 }
 
 void Collider::OnDestroy() {
     if (m_world) m_world->Unregister(*this);
+    if (m_spareWorld) m_spareWorld->DropSpare(*this);
 }
 
 float Collider::SafeSize(float size, const char *field) const {

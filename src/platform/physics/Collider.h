@@ -63,6 +63,7 @@ private:
     PhysicsWorld *m_world = nullptr;          // set while registered with a world
     RigidBody *m_body = nullptr;              // the body the shape is part of; null = static
     btCollisionShape *m_shape = nullptr;      // owned by the world
+    PhysicsWorld *m_spareWorld = nullptr;     // switched off with its shape kept (owned by that world)
     btCollisionObject *m_object = nullptr;    // own collision object (static colliders and triggers)
     TransformWatch m_watch;                   // static: up to the root; in a body: up to the body
     Vector3 m_relativePosition;               // pose in the body's frame (unscaled), when attached

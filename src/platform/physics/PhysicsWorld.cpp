@@ -93,6 +93,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_world = nullptr;
         c->m_worldIndex = -1;
     }
+    while (!m_spareBodies.empty()) DropSpare(*m_spareBodies.back());
+    while (!m_spareColliders.empty()) DropSpare(*m_spareColliders.back());
     m_reporting = false;
     EmptyGraveyard();
     for (btCollisionShape *s : m_deadShapes) BodyBuilder::DestroyShape(s);
@@ -152,7 +154,7 @@ void PhysicsWorld::Register(RigidBody &b) {
     m_dirty = true;
 }
 
-void PhysicsWorld::Unregister(RigidBody &b) {
+void PhysicsWorld::Unregister(RigidBody &b, bool keep) {
     if (b.m_world != this) return;
     for (Joint *j : m_joints)
         if (j->m_builtOwn == &b || j->m_builtConnected == &b) TearDownJoint(*j);
@@ -168,7 +170,18 @@ void PhysicsWorld::Unregister(RigidBody &b) {
     b.m_colliders.clear();
     b.m_children.clear();
     b.m_triggers.clear();
-    if (b.m_body) DestroyBody(b);
+    if (b.m_body && keep && !b.m_spare) {
+        btRigidBody *rb = b.m_body;
+        DestroyBody(b);
+        // Taken back from the graveyard: it only leaves the Bullet world and waits to be switched on.
+        m_deadObjects.pop_back();
+        m_leaving.push_back(rb);
+        b.m_spare = rb;
+        b.m_spareWorld = this;
+        m_spareBodies.push_back(&b);
+    } else if (b.m_body) {
+        DestroyBody(b);
+    }
     SwapRemove(m_bodies, b, &RigidBody::m_worldIndex);
     b.m_world = nullptr;
     m_dirty = true;
@@ -176,6 +189,13 @@ void PhysicsWorld::Unregister(RigidBody &b) {
 
 void PhysicsWorld::Register(Collider &c) {
     if (c.m_world == this) return;
+    if (c.m_spareWorld == this) {
+        // Its shape was kept; the next flush uses it again unless the collider changed meanwhile.
+        Erase(m_spareColliders, &c);
+        c.m_spareWorld = nullptr;
+    } else if (c.m_spareWorld) {
+        c.m_spareWorld->DropSpare(c);
+    }
     c.m_world = this;
     c.m_worldIndex = static_cast<int>(m_colliders.size());
     m_colliders.push_back(&c);
@@ -184,16 +204,38 @@ void PhysicsWorld::Register(Collider &c) {
     m_dirty = true;
 }
 
-void PhysicsWorld::Unregister(Collider &c) {
+void PhysicsWorld::Unregister(Collider &c, bool keep) {
     if (c.m_world != this) return;
     DetachCollider(c);
-    BuryShape(c.m_shape);
-    c.m_shape = nullptr;
-    c.m_shapeBuilt = false;
+    if (keep && c.m_shape) {
+        c.m_spareWorld = this;
+        m_spareColliders.push_back(&c);
+    } else {
+        BuryShape(c.m_shape);
+        c.m_shape = nullptr;
+        c.m_shapeBuilt = false;
+    }
     c.m_needsAssign = false;
     SwapRemove(m_colliders, c, &Collider::m_worldIndex);
     c.m_world = nullptr;
     m_dirty = true;
+}
+
+void PhysicsWorld::DropSpare(RigidBody &b) {
+    if (b.m_spareWorld != this) return;
+    BuryObject(b.m_spare);
+    b.m_spare = nullptr;
+    b.m_spareWorld = nullptr;
+    Erase(m_spareBodies, &b);
+}
+
+void PhysicsWorld::DropSpare(Collider &c) {
+    if (c.m_spareWorld != this) return;
+    BuryShape(c.m_shape);
+    c.m_shape = nullptr;
+    c.m_shapeBuilt = false;
+    c.m_spareWorld = nullptr;
+    Erase(m_spareColliders, &c);
 }
 
 void PhysicsWorld::Register(Joint &j) {
@@ -217,13 +259,18 @@ void PhysicsWorld::OnObjectDestroyed(Scene &, SceneObject &object) {
         if (auto *b = dynamic_cast<RigidBody *>(comp.get()); b && b->m_world == this) Unregister(*b);
         else if (auto *c = dynamic_cast<Collider *>(comp.get()); c && c->m_world == this) Unregister(*c);
         else if (auto *j = dynamic_cast<Joint *>(comp.get()); j && j->m_world == this) Unregister(*j);
+        if (auto *b = dynamic_cast<RigidBody *>(comp.get()); b && b->m_spareWorld == this) DropSpare(*b);
+        else if (auto *c = dynamic_cast<Collider *>(comp.get()); c && c->m_spareWorld == this) DropSpare(*c);
     }
     std::erase_if(m_broken, [&](const Joint *j) { return &j->gameObject() == &object; });
 }
 
 void PhysicsWorld::MarkSubtreeColliders(SceneObject &root) {
-    for (Collider *c : root.GetComponentsInChildren<Collider>(true))
-        if (c->m_world == this) c->m_needsAssign = true;
+    // Walked in place: a pooled object switched on makes no list of its colliders.
+    for (const auto &comp : root.components())
+        if (auto *c = dynamic_cast<Collider *>(comp.get()); c && c->m_world == this)
+            c->m_needsAssign = true;
+    for (Transform *child : root.transform().children()) MarkSubtreeColliders(child->gameObject());
     m_dirty = true;
 }
 
@@ -253,6 +300,10 @@ void PhysicsWorld::EmptyGraveyard() {
         delete c;
     }
     m_deadConstraints.clear();
+    // Before the dead: a kept body destroyed since it was switched off is in both lists.
+    for (btCollisionObject *o : m_leaving)
+        if (o->getBroadphaseHandle()) m_world->removeCollisionObject(o);
+    m_leaving.clear();
     for (btCollisionObject *o : m_deadObjects) {
         if (o->getBroadphaseHandle()) m_world->removeCollisionObject(o);
         delete o;
@@ -280,15 +331,33 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::SortWriteOrder() {
     for (RigidBody *b : m_writeOrder) b->m_depth = Depth(b->transform());
-    std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(),
-                     [](const RigidBody *a, const RigidBody *b) { return a->m_depth < b->m_depth; });
+    // Stable insertion in place: the list is sorted but for the few bodies added since, and
+    // std::stable_sort takes a buffer from the heap on every call.
+    for (size_t i = 1; i < m_writeOrder.size(); ++i) {
+        RigidBody *b = m_writeOrder[i];
+        size_t j = i;
+        for (; j > 0 && m_writeOrder[j - 1]->m_depth > b->m_depth; --j) m_writeOrder[j] = m_writeOrder[j - 1];
+        m_writeOrder[j] = b;
+    }
     m_writeOrderDirty = false;
 }
 
 void PhysicsWorld::CreateBody(RigidBody &b) {
     const Transform &t = b.transform();
     btRigidBody::btRigidBodyConstructionInfo info(b.SimulatedMass(), nullptr, &BodyBuilder::PlaceholderShape());
-    auto *rb = new btRigidBody(info);
+    btRigidBody *rb = nullptr;
+    if (b.m_spare && b.m_spareWorld == this) {
+        // The body kept while switched off (out of the world since the graveyard ran), made as new in place.
+        rb = b.m_spare;
+        b.m_spare = nullptr;
+        b.m_spareWorld = nullptr;
+        Erase(m_spareBodies, &b);
+        rb->~btRigidBody();
+        new (rb) btRigidBody(info);
+    } else {
+        if (b.m_spareWorld) b.m_spareWorld->DropSpare(b);
+        rb = new btRigidBody(info);
+    }
     rb->setUserPointer(&b);
     rb->setUserIndex(kBodyObject);
     rb->setUserIndex2(static_cast<int>(b.m_id));

@@ -103,9 +103,14 @@ private:
     static constexpr int kColliderObject = 2;  // a Collider with its own object (static, trigger)
 
     void Register(RigidBody &body);
-    void Unregister(RigidBody &body);
+    /// `keep`: switched off, not destroyed; the Bullet body waits, out of the world, to be taken again.
+    void Unregister(RigidBody &body, bool keep = false);
     void Register(Collider &collider);
-    void Unregister(Collider &collider);
+    /// `keep`: switched off, not destroyed; the shape waits to be taken again.
+    void Unregister(Collider &collider, bool keep = false);
+    /// Frees what a switched-off body or collider kept (it is being destroyed).
+    void DropSpare(RigidBody &body);
+    void DropSpare(Collider &collider);
     void Register(Joint &joint);
     void Unregister(Joint &joint);
 
@@ -155,6 +160,9 @@ private:
     std::vector<btTypedConstraint *> m_deadConstraints;
     std::vector<btCollisionObject *> m_deadObjects;
     std::vector<btCollisionShape *> m_deadShapes;
+    std::vector<btCollisionObject *> m_leaving;  // kept bodies still to be taken out of the Bullet world
+    std::vector<RigidBody *> m_spareBodies;      // switched off, keeping their Bullet body
+    std::vector<Collider *> m_spareColliders;    // switched off, keeping their shape
     bool m_dirty = false;                  // something waits for Flush
     bool m_writeOrderDirty = false;
     bool m_reporting = false;              // collision reports are being delivered

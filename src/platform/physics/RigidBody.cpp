@@ -46,11 +46,12 @@ void RigidBody::Describe(TypeInfo<RigidBody> &t) {
 void RigidBody::OnEnable() { PhysicsWorld::Of(scene()).Register(*this); }
 
 void RigidBody::OnDisable() {
-    if (m_world) m_world->Unregister(*this);
+    if (m_world) m_world->Unregister(*this, true);
 }
 
 void RigidBody::OnDestroy() {
     if (m_world) m_world->Unregister(*this);
+    if (m_spareWorld) m_spareWorld->DropSpare(*this);
 }
 
 // ---- motion ---------------------------------------------------------------------------------------

@@ -100,6 +100,10 @@ private:
     btRigidBody *m_body = nullptr;           // created and freed by the world
     btCollisionShape *m_compound = nullptr;  // own compound (freed by the world); null when one collider is the shape
     PhysicsWorld *m_world = nullptr;         // set while registered
+    // Switched off, the body keeps its Bullet body out of the world and takes it again when switched on:
+    // pooled objects go off and on without building anything.
+    btRigidBody *m_spare = nullptr;
+    PhysicsWorld *m_spareWorld = nullptr;    // the world that keeps the spare
     std::vector<Collider *> m_colliders;     // attached solid colliders
     std::vector<Collider *> m_children;      // those with a shape, in compound child order
     std::vector<Collider *> m_triggers;      // attached triggers (each has its own collision object)

@@ -74,7 +74,7 @@ struct StoredSettings::Writer {
     bool urgent = false;
     bool stopAttempted = false;
     std::vector<Op> pending;
-    std::vector<Op> spare;  // the writer's list of the last write, kept with its room (see the writer)
+    std::vector<Op> taken;  // the writer's batch; swapped with `pending`, so neither gives up its room
     std::uint64_t queuedSeq = 0;   // the last change handed over
     std::uint64_t writtenSeq = 0;  // every change up to this one is in both files
     std::uint64_t attemptsStarted = 0, attemptsFinished = 0;
@@ -403,7 +403,20 @@ void StoredSettings::DeleteAll() {
 void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::string_view text, bool replacesLoaded) {
     Writer &w = *m_writer;
     std::lock_guard lock(w.mutex);
-    w.pending.push_back(Writer::Op{kind, std::string(key), value, std::string(text), replacesLoaded});
+    // A value set again before the writer took the last one (coins on every hit) replaces it in place:
+    // the files get the same values, and the game thread makes no new entry and no new key string.
+    bool merged = false;
+    if (kind == kSet && !replacesLoaded)
+        for (auto op = w.pending.rbegin(); op != w.pending.rend(); ++op) {
+            if (op->kind == kClear) break;
+            if (op->key != key) continue;
+            if (op->kind == kSet && !op->replacesLoaded) {
+                op->value = value;
+                merged = true;
+            }
+            break;
+        }
+    if (!merged) w.pending.push_back(Writer::Op{kind, std::string(key), value, std::string(text), replacesLoaded});
     w.queuedSeq = ++m_changeSeq;
     if (!w.running) {
         w.running = true;
@@ -424,10 +437,8 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
                     writer.wake.wait_until(lk, writer.nextWrite);
                     continue;
                 }
-                // Two lists trade places, each keeping its room, so a game that changes a value every
-                // frame (coins paid by a stream) does not allocate a fresh list for each write.
-                std::vector<Writer::Op> ops;
-                ops.swap(writer.spare);
+                std::vector<Writer::Op> &ops = writer.taken;
+                ops.clear();
                 ops.swap(writer.pending);
                 const std::uint64_t seq = writer.queuedSeq;
                 const CrashPoint crashPoint = writer.crashPoint;
@@ -480,7 +491,6 @@ void StoredSettings::Enqueue(int kind, std::string_view key, int value, std::str
 
                 lk.lock();
                 ops.clear();
-                writer.spare.swap(ops);
                 for (Report &r : reports) writer.reports.push_back(std::move(r));
                 if (written) writer.writtenSeq = std::max(writer.writtenSeq, seq);
                 writer.nextWrite = written ? started + kWriteGap : Clock::now() + kRetryDelay;

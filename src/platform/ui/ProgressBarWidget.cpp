@@ -11,12 +11,12 @@ namespace arena {
 
 Image *ProgressBarWidget::fillImage() const {
     if (Image *i = fill.Get()) return i;
-    // Remembered: a bar set every frame (the dummy's health under a stream) would walk its children
-    // into a fresh list each time.
-    if (Image *i = m_foundFill.Get(); i && i->type == ImageType::Filled) return i;
+    // The one found is kept while it stays below and filled: a bar set on every hit would make a list
+    // of its images each time.
+    if (Image *i = m_found.Get(); i && i->type == ImageType::Filled && i->transform().IsChildOf(transform())) return i;
     for (Image *i : gameObject().GetComponentsInChildren<Image>(true))
         if (i->type == ImageType::Filled) {
-            m_foundFill = *i;
+            m_found = i;
             return i;
         }
     return nullptr;

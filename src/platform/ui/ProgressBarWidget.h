@@ -30,8 +30,8 @@ public:
 
 private:
     float m_fraction = 0.0f;
-    mutable Ref<Image> m_foundFill;  // the filled Image found below when `fill` is not set
     Tween m_slide;
+    mutable Ref<Image> m_found;  // the filled image found below when `fill` is not set
 };
 
 }  // namespace arena

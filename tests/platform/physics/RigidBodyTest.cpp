@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace arena {
 namespace {
@@ -351,6 +353,81 @@ TEST(RigidBody, CapsulesStandOnTheirEndAlongTheirDirection) {
     s.RunSeconds(2.0f);
     for (int d = 0; d < 3; ++d)
         EXPECT_NEAR(s.scene().Find("Capsule" + std::to_string(d))->transform().position().y, expected[d], 0.01f) << d;
+}
+
+// Switched off and on again, a body is simulated as a new one would be, whatever changed while it was off.
+struct SwitchCase {
+    const char *name;
+    void (*whileOff)(RigidBody &ball);
+    float restsAt;  // centre height on the ground once switched on and settled
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
+
+class SwitchedOff : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchedOff, OnAgainItFallsFromWhereItWasPutAndRestsWithItsShapeAsItIsNow) {
+    const SwitchCase &c = GetParam();
+    TestScene s;
+    Ground(s);
+    RigidBody &ball = Ball(s, {0.0f, 0.5f, 0.0f}, 0.5f);
+    ball.SetVelocity({3.0f, 0.0f, 0.0f});
+    s.RunSeconds(0.3f);
+    // Off and on over and over, as a pooled round is: nothing of it may linger in the world meanwhile.
+    for (int i = 0; i < 20; ++i) {
+        ball.gameObject().SetActive(false);
+        Step(s);
+        ball.gameObject().SetActive(true);
+        Step(s);
+    }
+    const Vector3 where = ball.transform().position();
+    ball.gameObject().SetActive(false);
+    s.RunSeconds(0.2f);
+    RigidBody &other = Ball(s, where + Vector3(0.0f, 0.1f, 0.0f), 0.5f);  // where it was: it is out of the world
+    s.RunSeconds(0.5f);
+    EXPECT_NEAR(other.transform().position().y, 0.5f, 0.01f) << "nothing left behind to stand on";
+    s.scene().Destroy(other.gameObject());
+
+    ball.transform().SetPositionAndRotation({4.0f, 3.0f, 0.0f}, Quaternion::identity);  // it rolled before
+    ball.SetVelocity(Vector3::zero);
+    ball.SetAngularVelocity(Vector3::zero);
+    c.whileOff(ball);
+    ball.gameObject().SetActive(true);
+    Step(s);
+    EXPECT_LT(ball.transform().position().y, 3.0f) << "falling at once";
+    EXPECT_NEAR(ball.transform().position().x, 4.0f, 0.01f) << "from where it was put, with no old speed";
+    s.RunSeconds(2.0f);
+    EXPECT_NEAR(ball.transform().position().y, c.restsAt, 0.01f);
+    EXPECT_NEAR(ball.transform().position().x, 4.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SwitchedOff,
+    ::testing::Values(SwitchCase{"Nothing", [](RigidBody &) {}, 0.5f},
+                      SwitchCase{"LargerSphere", [](RigidBody &b) { b.GetComponent<SphereCollider>()->radius = 0.8f; }, 0.8f},
+                      SwitchCase{"Scaled", [](RigidBody &b) { b.transform().SetLocalScale({0.5f, 0.5f, 0.5f}); }, 0.25f},
+                      SwitchCase{"StiltAdded",
+                                 [](RigidBody &b) {
+                                     SceneObject &stilt = b.scene().CreateObject("Stilt", &b.transform());
+                                     stilt.transform().SetLocalPosition({0.0f, -1.5f, 0.0f});
+                                     stilt.AddComponent<BoxCollider>().size = {0.4f, 1.0f, 0.4f};
+                                 },
+                                 2.0f}),
+    [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
+
+TEST(RigidBody, DestroyedWhileSwitchedOffItsKeptPartsGoWithIt) {
+    TestScene s;
+    Ground(s);
+    RigidBody &ball = Ball(s, {0.0f, 2.0f, 0.0f}, 0.5f);
+    s.RunSeconds(0.2f);
+    ball.gameObject().SetActive(false);
+    Step(s);
+    s.scene().Destroy(ball.gameObject());
+    s.RunSeconds(0.2f);
+    // Another body where it was falls through to the ground: nothing of the first is in the world.
+    RigidBody &next = Ball(s, {0.0f, 2.0f, 0.0f}, 0.5f);
+    s.RunSeconds(1.5f);
+    EXPECT_NEAR(next.transform().position().y, 0.5f, 0.01f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -955,6 +956,93 @@ TEST_F(StoredSettingsFolderTest, HonoursEnvironmentInOrder) {
             << "DUMMY_ARENA_DATA=" << (c.data ? c.data : "(unset)") << " XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
     }
 }
+
+// Changes made faster than the writer takes them (coins paid on every hit) end in both files as their
+// last values, whatever came between: a repeated value may be folded into the one still waiting, but
+// never across an erase, a clear or a change of kind.
+struct BurstCase {
+    const char *name;
+    void (*changes)(StoredSettings &settings);
+    ValueMap ints;  // what both files hold afterwards
+    TextMap texts;
+};
+
+void PrintTo(const BurstCase &c, std::ostream *os) { *os << c.name; }
+
+class StoredSettingsBurstTest : public StoredSettingsTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(StoredSettingsBurstTest, BothFilesEndWithTheLastValueOfEveryKey) {
+    const BurstCase &c = GetParam();
+    {
+        StoredSettings settings(m_folder);
+        settings.Load();
+        settings.SetInt("warm", 1);
+        ASSERT_TRUE(settings.Flush());  // the writer now waits out its gap, so what follows piles up
+        settings.DeleteKey("warm");
+        c.changes(settings);
+        ASSERT_TRUE(settings.Flush());
+    }
+    for (const bool fromBackup : {false, true}) {
+        if (fromBackup) fs::remove(MainPath());
+        StoredSettings loaded(m_folder);
+        loaded.Load();
+        for (const auto &[key, value] : c.ints) EXPECT_EQ(loaded.GetInt(key, -1), value) << key << (fromBackup ? " in the backup" : "");
+        for (const auto &[key, text] : c.texts) EXPECT_EQ(loaded.GetString(key, "?"), text) << key << (fromBackup ? " in the backup" : "");
+        for (const char *key : {"a", "b", "c", "warm"})
+            EXPECT_EQ(loaded.HasKey(key), c.ints.count(key) + c.texts.count(key) > 0) << key << (fromBackup ? " in the backup" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, StoredSettingsBurstTest,
+    ::testing::Values(
+        BurstCase{"SetAgainAndAgain", [](StoredSettings &s) { for (int i = 1; i <= 50; ++i) s.SetInt("a", i); }, {{"a", 50}}, {}},
+        BurstCase{"Interleaved",
+                  [](StoredSettings &s) {
+                      s.SetInt("a", 1);
+                      s.SetInt("b", 1);
+                      s.SetInt("a", 2);
+                      s.SetInt("b", 2);
+                      s.SetInt("a", 3);
+                  },
+                  {{"a", 3}, {"b", 2}}, {}},
+        BurstCase{"ErasedBetween",
+                  [](StoredSettings &s) {
+                      s.SetInt("a", 1);
+                      s.DeleteKey("a");
+                      s.SetInt("a", 5);
+                  },
+                  {{"a", 5}}, {}},
+        BurstCase{"ErasedLast",
+                  [](StoredSettings &s) {
+                      s.SetInt("a", 1);
+                      s.SetInt("a", 2);
+                      s.DeleteKey("a");
+                  },
+                  {}, {}},
+        BurstCase{"ClearedBetween",
+                  [](StoredSettings &s) {
+                      s.SetInt("a", 1);
+                      s.SetInt("b", 2);
+                      s.DeleteAll();
+                      s.SetInt("a", 3);
+                  },
+                  {{"a", 3}}, {}},
+        BurstCase{"TextThenNumber",
+                  [](StoredSettings &s) {
+                      s.SetInt("a", 1);
+                      s.SetString("a", "x");
+                      s.SetInt("a", 4);
+                  },
+                  {{"a", 4}}, {}},
+        BurstCase{"NumberThenText",
+                  [](StoredSettings &s) {
+                      s.SetInt("c", 1);
+                      s.SetInt("c", 2);
+                      s.SetString("c", "last");
+                  },
+                  {}, {{"c", "last"}}}),
+    [](const ::testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace arena
