@@ -160,7 +160,9 @@ AudioClipHandle Synth::Render(const SoundRecipe &recipe, std::string name) {
     for (size_t i = 0; i < recipe.layers.size(); ++i)
         RenderLayer(recipe.layers[i], recipe.seed * 2654435761u + static_cast<std::uint32_t>(i), samples);
     for (float &s : samples) s = Saturate(s * recipe.volume);
-    return std::make_shared<const AudioClip>(std::move(name), kSampleRate, 1, std::move(samples));
+    auto clip = std::make_shared<AudioClip>(std::move(name), kSampleRate, 1, std::move(samples));
+    clip->ducksMusic = recipe.ducksMusic;
+    return clip;
 }
 
 }  // namespace arena
