@@ -29,6 +29,12 @@ DamageNumbers *DamageNumbers::instance = nullptr;
 
 void DamageNumbers::Start() {
     if (!instance) instance = this;
+    Listen();
+}
+
+void DamageNumbers::Listen() {
+    // The dummy may start after us; until it has, each frame asks again.
+    if (m_puppet) return;
     const Character *dummy = Character::instance;
     PuppetBehaviour *behaviour = dummy ? dummy->puppet.Get() : nullptr;
     if (!behaviour) return;
@@ -69,6 +75,7 @@ void DamageNumbers::Report(float amount) {
 }
 
 void DamageNumbers::Update() {
+    Listen();
     if (m_pending <= 0.0f) return;
     m_gathered += Time::unscaledDeltaTime;
     if (m_gathered < kGather) return;

@@ -39,6 +39,7 @@ public:
     static void Describe(TypeInfo<DamageNumbers> &t);
 
 private:
+    void Listen();
     void Remember(const Vector3 &point);
     void Spawn(float amount, const Vector3 &at);
     Ref<PuppetBehaviour> m_puppet;
