@@ -472,6 +472,7 @@ void Scene::Tick(float realDt) {
     const float dt = realDt * m_timeScale;
     ++m_frame;
     m_time += dt;
+    m_realTime += realDt;
     Time::deltaTime = dt;
     Time::unscaledDeltaTime = realDt;
     Time::timeScale = m_timeScale;

@@ -42,6 +42,8 @@ public:
     void SetTimeScale(float scale);
     float timeScale() const { return m_timeScale; }
     double time() const { return m_time; }
+    /// Real seconds since the scene started: the clock a player's inputs (and scripts of them) run on.
+    double realTime() const { return m_realTime; }
     long long frameCount() const { return m_frame; }
 
     // Objects.
@@ -187,6 +189,7 @@ private:
     std::vector<DelayedDestroy> m_delayedDestroy;
     RoutineId m_nextRoutineId = 1;
     double m_time = 0.0;
+    double m_realTime = 0.0;
     double m_fixedAccumulator = 0.0;
     float m_timeScale = 1.0f;
     long long m_frame = 0;
