@@ -62,13 +62,14 @@ void PlayControls::StandUp() {
     if (PuppetBehaviour *behaviour = dummy->puppet.Get()) behaviour->SetState(PuppetBehaviour::State::Normal);
     // A kinematic step lays every body exactly on its bone, at rest; the next frame lets physics have them.
     puppet->mode = Puppet::Mode::Kinematic;
+    m_posing = true;
     StopAllRoutines();
     StartRoutine(ReleasePose());
 }
 
-Routine PlayControls::ReleasePose() {
-    co_await NextFrame();
-    co_await NextFrame();
+void PlayControls::EndPose() {
+    if (!m_posing) return;
+    m_posing = false;
     if (Character *dummy = Character::instance)
         if (Puppet *puppet = dummy->puppetController()) {
             puppet->mode = Puppet::Mode::Active;
@@ -78,6 +79,12 @@ Routine PlayControls::ReleasePose() {
                     body->SetAngularVelocity(Vector3::zero);
                 }
         }
+}
+
+Routine PlayControls::ReleasePose() {
+    co_await NextFrame();
+    co_await NextFrame();
+    EndPose();
 }
 
 void PlayControls::Update() {
@@ -92,6 +99,7 @@ void PlayControls::Update() {
 
 void PlayControls::OnDisable() {
     if (m_slow) SetSlowMotion(false);
+    EndPose();  // its routine stops with us; the dummy must not stay a statue
 }
 
 void PlayControls::Describe(TypeInfo<PlayControls> &t) {

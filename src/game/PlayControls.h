@@ -33,7 +33,9 @@ public:
 
 private:
     Routine ReleasePose();
+    void EndPose();
     bool m_slow = false;
+    bool m_posing = false;  // the dummy is held kinematic for the frames that lay it on its pose
 };
 
 }  // namespace arena
