@@ -8,32 +8,32 @@
 
 namespace arena {
 
-const GameSettings::Spec &GameSettings::SpecOf(Key key) { return kSpecs[static_cast<size_t>(key)]; }
+const GameSettings::Info &GameSettings::InfoOf(Key key) { return kSettings[static_cast<size_t>(key)]; }
 
-const GameSettings::Spec *GameSettings::Find(std::string_view name) {
-    for (const Spec &spec : kSpecs)
-        if (spec.name == name) return &spec;
+const GameSettings::Info *GameSettings::Find(std::string_view name) {
+    for (const Info &info : kSettings)
+        if (info.name == name) return &info;
     return nullptr;
 }
 
 int GameSettings::Get(Key key) {
-    const Spec &spec = SpecOf(key);
+    const Info &info = InfoOf(key);
     const StoredSettings *store = StoredSettings::Current();
-    if (!store) return spec.fallback;
-    return std::clamp(store->GetInt(spec.name, spec.fallback), spec.min, spec.max);
+    if (!store) return info.fallback;
+    return std::clamp(store->GetInt(info.name, info.fallback), info.min, info.max);
 }
 
 void GameSettings::Set(Key key, int value) {
-    const Spec &spec = SpecOf(key);
-    if (StoredSettings *store = StoredSettings::Current()) store->SetInt(spec.name, std::clamp(value, spec.min, spec.max));
+    const Info &info = InfoOf(key);
+    if (StoredSettings *store = StoredSettings::Current()) store->SetInt(info.name, std::clamp(value, info.min, info.max));
     Apply();
 }
 
 void GameSettings::Step(Key key, int direction) {
-    const Spec &spec = SpecOf(key);
+    const Info &info = InfoOf(key);
     const int now = Get(key);
-    if (spec.isSwitch()) return Set(key, now ? 0 : 1);
-    Set(key, now + (direction < 0 ? -spec.step : spec.step));
+    if (info.isSwitch()) return Set(key, now ? 0 : 1);
+    Set(key, now + (direction < 0 ? -info.step : info.step));
 }
 
 void GameSettings::Apply() {
@@ -43,15 +43,15 @@ void GameSettings::Apply() {
 }
 
 std::string GameSettings::Describe(Key key) {
-    const Spec &spec = SpecOf(key);
-    if (spec.isSwitch()) return On(key) ? "开" : "关";
+    const Info &info = InfoOf(key);
+    if (info.isSwitch()) return On(key) ? "开" : "关";
     return std::to_string(Get(key)) + "%";
 }
 
 static_assert([] {
-    for (size_t i = 0; i < GameSettings::kSpecs.size(); ++i)
-        if (static_cast<size_t>(GameSettings::kSpecs[i].key) != i) return false;
+    for (size_t i = 0; i < GameSettings::kSettings.size(); ++i)
+        if (static_cast<size_t>(GameSettings::kSettings[i].key) != i) return false;
     return true;
-}(), "the specs are listed in the order of the keys, so SpecOf can index them");
+}(), "the settings are listed in the order of the keys, so InfoOf can index them");
 
 }  // namespace arena

@@ -14,14 +14,14 @@ class GameSettings {
 public:
     enum class Key { EffectsVolume, MusicVolume, CameraShake, ScreenSplats, Shadows, ResolutionScale, DamageNumbers };
 
-    struct Spec {
+    struct Info {
         Key key;
         std::string_view name;  // the stored key
         int min, max, fallback, step;
         bool isSwitch() const { return min == 0 && max == 1; }
     };
 
-    static constexpr std::array<Spec, 7> kSpecs = {{
+    static constexpr std::array<Info, 7> kSettings = {{
         {Key::EffectsVolume, "EffectsVolume", 0, 100, 100, 10},   // percent
         {Key::MusicVolume, "MusicVolume", 0, 100, 60, 10},        // percent
         {Key::CameraShake, "CameraShake", 0, 1, 1, 1},
@@ -31,9 +31,9 @@ public:
         {Key::DamageNumbers, "DamageNumbers", 0, 1, 1, 1},
     }};
 
-    static const Spec &SpecOf(Key key);
-    /// The spec stored under `name`; null for a name that is no setting.
-    static const Spec *Find(std::string_view name);
+    static const Info &InfoOf(Key key);
+    /// The setting stored under `name`; null for a name that is no setting.
+    static const Info *Find(std::string_view name);
 
     static int Get(Key key);
     static bool On(Key key) { return Get(key) != 0; }

@@ -61,21 +61,21 @@ void SettingsMenu::Lower(std::string name) { Change(name, -1); }
 void SettingsMenu::Flip(std::string name) { Change(name, 0); }
 
 void SettingsMenu::Change(const std::string &name, int direction) {
-    const GameSettings::Spec *spec = GameSettings::Find(name);
-    if (!spec) {
+    const GameSettings::Info *info = GameSettings::Find(name);
+    if (!info) {
         Log::ErrorOnce(DescribeForLog() + "|" + name, DescribeForLog() + ": no setting is called \"" + name + "\"");
         return;
     }
-    GameSettings::Step(spec->key, direction);
+    GameSettings::Step(info->key, direction);
     Refresh();
 }
 
 void SettingsMenu::Refresh() {
     Transform *list = rows.Get();
     if (!list) return;
-    for (const GameSettings::Spec &spec : GameSettings::kSpecs)
-        if (Transform *value = list->Find(std::string(spec.name) + "/Value"))
-            if (Text *text = value->gameObject().GetComponent<Text>()) text->text = GameSettings::Describe(spec.key);
+    for (const GameSettings::Info &info : GameSettings::kSettings)
+        if (Transform *value = list->Find(std::string(info.name) + "/Value"))
+            if (Text *text = value->gameObject().GetComponent<Text>()) text->text = GameSettings::Describe(info.key);
 }
 
 void SettingsMenu::Describe(TypeInfo<SettingsMenu> &t) {
@@ -88,9 +88,9 @@ void SettingsMenu::Describe(TypeInfo<SettingsMenu> &t) {
         .Check([](const SettingsMenu &self, ValidateContext &ctx) {
             const Transform *list = self.rows.Get();
             if (!list) return ctx.Fault("rows", "the settings screen needs the object that holds its rows");
-            for (const GameSettings::Spec &spec : GameSettings::kSpecs)
-                if (!list->Find(std::string(spec.name) + "/Value"))
-                    ctx.Fault("rows", "no row \"" + std::string(spec.name) + "\" with a text \"Value\"");
+            for (const GameSettings::Info &info : GameSettings::kSettings)
+                if (!list->Find(std::string(info.name) + "/Value"))
+                    ctx.Fault("rows", "no row \"" + std::string(info.name) + "\" with a text \"Value\"");
         });
 }
 

@@ -11,7 +11,7 @@ namespace arena {
 class Transform;
 
 /// The settings screen, opened from the main menu or the pause menu and closed back to the one it came
-/// from. Its rows are children of `rows` named as the stored keys (GameSettings::Spec::name), each with a
+/// from. Its rows are children of `rows` named as the stored keys (GameSettings::Info::name), each with a
 /// child text "Value"; the buttons of a row call Raise, Lower or Flip with that name.
 class SettingsMenu : public Component {
 public:

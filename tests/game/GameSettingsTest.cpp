@@ -74,10 +74,10 @@ TEST_P(DamagedKey, ReadsAsDefaultOrClampedAndTheOtherKeysKeepTheirValues) {
     StoredSettings store(dir.path());
     store.Load();
     StoredSettings::SetCurrent(&store);
-    for (const GameSettings::Spec &spec : GameSettings::kSpecs) {
-        SCOPED_TRACE(std::string(spec.name));
-        const int expected = spec.name == d.key ? d.reads : kChosen.at(std::string(spec.name));
-        EXPECT_EQ(GameSettings::Get(spec.key), expected);
+    for (const GameSettings::Info &info : GameSettings::kSettings) {
+        SCOPED_TRACE(std::string(info.name));
+        const int expected = info.name == d.key ? d.reads : kChosen.at(std::string(info.name));
+        EXPECT_EQ(GameSettings::Get(info.key), expected);
     }
     EXPECT_EQ(store.GetInt("Coins", -1), 321) << "a damaged setting costs no other key";
     StoredSettings::SetCurrent(nullptr);
