@@ -1,5 +1,6 @@
 #include "app/FrameDrawer.h"
 
+#include "game/GameSettings.h"
 #include "platform/input/InputSource.h"
 #include "render/DebugGui.h"
 #include "render/FontGlyphs.h"
@@ -58,6 +59,9 @@ int FrameDrawer::height() const { return m->window.drawableHeight(); }
 void FrameDrawer::Draw(Scene &scene, float frameMs) {
     m->window.MakeCurrent();
     const int w = width(), h = height();
+    // The player's graphics quality, read each frame so a change on the settings screen shows at once.
+    m->renderer.shadowsEnabled = GameSettings::On(GameSettings::Key::Shadows);
+    m->renderer.resolutionScale = static_cast<float>(GameSettings::Get(GameSettings::Key::ResolutionScale)) / 100.0f;
     m->renderer.Render(scene, w, h);
     m->gui.BeginFrame();
     m->ui.Draw(scene, m->gui, m->renderer.textures(), h);

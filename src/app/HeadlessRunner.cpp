@@ -180,7 +180,7 @@ int RunHeadless(const Options &options) {
         std::string message;
         report(runner.RunDue(session.scene(), message), message);
         if (code) break;
-        if (!pictureTaken && session.scene().time() + 1e-6 >= *options.screenshotAt) {
+        if (!pictureTaken && session.scene().realTime() + 1e-6 >= *options.screenshotAt) {
             pictureTaken = true;
             if (std::string reason; !screenshot(session.scene(), options.screenshot, reason))
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());

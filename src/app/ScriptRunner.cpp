@@ -111,7 +111,7 @@ bool ScriptRunner::Precheck(Scene &scene, std::string &error) const {
 }
 
 ScriptRunner::Outcome ScriptRunner::RunDue(Scene &scene, std::string &message) {
-    while (m_next < m_script.steps.size() && m_script.steps[m_next].at <= scene.time() + 1e-6) {
+    while (m_next < m_script.steps.size() && m_script.steps[m_next].at <= scene.realTime() + 1e-6) {
         const ScriptStep &step = m_script.steps[m_next++];
         const Outcome o = Run(scene, step, message);
         if (o != Outcome::Continue) {

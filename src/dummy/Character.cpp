@@ -2,6 +2,7 @@
 
 #include "dummy/ActionManager.h"
 #include "dummy/Timer.h"
+#include "game/DamageNumbers.h"
 #include "game/GameManager.h"
 #include "game/GameQueries.h"
 #include "game/HealthText.h"
@@ -106,6 +107,11 @@ Routine Character::AnchorUpdateRoutine() {
 
 void Character::SetHealth(float value) {
     _health = value;
+    // Free play: the dummy takes every hit and is whole again instead of dying.
+    if (const GameManager *game = GameManager::instance; value <= 0.0f && game && game->sandbox &&
+                                                         game->currentStage >= 0 &&
+                                                         game->currentStage < static_cast<int>(game->stages.size()))
+        _health = value = game->stages[game->currentStage].dummy_health;
     if (value <= 0.0f) {
         _health = 0.0f;
         Dead();
@@ -122,7 +128,9 @@ void Character::SetHealth(float value) {
 
 void Character::ApplyDamage(float damage) {
     const bool grabbed = GameQueries::IsGrabEnabled();
-    if (PuppetState() == PuppetBehaviour::State::Normal || grabbed) SetHealth(_health - damage);
+    if (PuppetState() != PuppetBehaviour::State::Normal && !grabbed) return;
+    SetHealth(_health - damage);
+    if (DamageNumbers *numbers = DamageNumbers::instance) numbers->Report(damage);
 }
 
 void Character::Dead() {
@@ -182,7 +190,7 @@ void Character::StopAllAnimations() {
 void Character::CheckStage() {
     ActionManager *manager = actionManager.Get();
     const GameManager *game = GameManager::instance;
-    if (!manager || manager->inExecution || !game) return;
+    if (!manager || manager->inExecution || !game || game->sandbox) return;
     if (game->currentStage < 0 || game->currentStage >= static_cast<int>(game->stages.size())) return;
     const std::vector<TaskList> &reactions = game->stages[game->currentStage].reactions;
     if (reactions.empty()) return;  // the scene check refuses such a stage; nothing to start here
@@ -229,7 +237,10 @@ MuscleHitRelay *Character::GetNearMuscle(Vector3 pos, float distThreshold) const
     return nearest;
 }
 
-void Character::AddRagePoints(float ragePoints) { RageLevel = std::min(RageLevel + ragePoints, maxRageLevel); }
+void Character::AddRagePoints(float ragePoints) {
+    if (const GameManager *game = GameManager::instance; game && game->sandbox) return;  // rage is a counter-attack
+    RageLevel = std::min(RageLevel + ragePoints, maxRageLevel);
+}
 
 // ---- each frame ----
 

@@ -3,12 +3,16 @@
 #include "game/ArenaBounds.h"
 #include "game/CameraFit.h"
 #include "game/CameraFollow.h"
+#include "game/DamageNumbers.h"
 #include "game/GameManager.h"
 #include "game/ModeToggle.h"
+#include "game/MusicPlayer.h"
+#include "game/PlayControls.h"
 #include "game/POPUPMessage.h"
 #include "game/POPUPMessagesManager.h"
 #include "game/ProgressBar.h"
 #include "game/ReturnHome.h"
+#include "game/SettingsMenu.h"
 #include "game/UICollectCurrency.h"
 #include "game/UICurrencyIconEffect.h"
 #include "game/UIMoveCurrency.h"
@@ -31,6 +35,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ArenaBounds>();
     ComponentRegistry::Register<ProgressBar>();
     ComponentRegistry::Register<ReturnHome>();
+    ComponentRegistry::Register<SettingsMenu>();
+    ComponentRegistry::Register<PlayControls>();
+    ComponentRegistry::Register<MusicPlayer>();
+    ComponentRegistry::Register<DamageNumbers>();
 }
 
 }  // namespace arena

@@ -2,8 +2,10 @@
 
 #include "dummy/Character.h"
 #include "game/GameQueries.h"
+#include "game/GameSettings.h"
 #include "game/HealthText.h"
 #include "game/POPUPMessagesManager.h"
+#include "game/SettingsMenu.h"
 #include "game/UICollectCurrency.h"
 #include "interaction/StuffHandler.h"
 #include "platform/audio/AudioSource.h"
@@ -64,6 +66,7 @@ void GameManager::Start() {
     if (SceneObject *holder = scene().FindWithTag("AudioSource")) audioSource = holder->GetComponent<AudioSource>();
     mStuffHandler = scene().FindObjectOfType<StuffHandler>();
 
+    GameSettings::Apply();
     SetPlayerHealth(kFullPlayerHealth);
     magic = 1.0f;
     if (MaterialBarWidget *bar = magicBar.Get()) bar->SetValue(1.0f);
@@ -71,6 +74,7 @@ void GameManager::Start() {
     UpdateCurrencyLabels();
     if (testMode)
         if (SceneObject *label = testLabel.Get()) label->SetActive(true);
+    RefreshStageSelect();
     StoreAllPaintables();
     if (UiPanels *panels = Panels()) m_pauseControl = panels->FindElement(kPauseControl, kGameUi);
 }
@@ -101,7 +105,7 @@ void GameManager::SetPlayerHealth(float value) {
 }
 
 void GameManager::ApplyDamage(float damage) {
-    if (state != GameState::play) return;
+    if (state != GameState::play || sandbox) return;
     lastDamage = damage;
     SetPlayerHealth(PlayerHealth() - damage);
     if (Camera *camera = Camera::main(scene())) {
@@ -125,6 +129,7 @@ void GameManager::Update() {
     // looked up once: a search of the UI tree every frame costs more than the rest of the frame.
     if (state == GameState::play)
         if (const UiElement *pause = m_pauseControl.Get(); pause && !pause->shown()) ShowUi(kPauseControl, kGameUi);
+    if (sandbox && magic < 1.0f) SetMagic(1.0f);  // every item of free play is usable, spells too
     if (!regenerateMagic || magic >= 1.0f) return;
     SetMagic(magic + Time::deltaTime * magicRegenerationRate);
     if (magic >= 1.0f) SetMagic(1.0f);
@@ -133,6 +138,7 @@ void GameManager::Update() {
 void GameManager::BackKey() {
     // Escape on a desktop, the back key on a phone: pause in play, resume from the pause menu.
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (SettingsMenu *settings = SettingsMenu::instance; settings && settings->IsOpen()) return settings->Close();
     UiPanels *panels = Panels();
     if (state == GameState::play) ShowPauseMenu(true);
     else if (state == GameState::pause && panels && panels->IsVisible("PauseMenu", kMenuUi)) ShowPauseMenu(false);
@@ -146,7 +152,36 @@ void GameManager::UpdateCurrencyLabels() {
 
 // ---- stage flow ----
 
-void GameManager::StartGame(int stage) {
+void GameManager::StartGame(int stage) { BeginStage(stage, false); }
+
+int GameManager::HighestStage() const {
+    const StoredSettings *settings = StoredSettings::Current();
+    const int last = static_cast<int>(stages.size()) - 1;
+    const int stored = settings ? settings->GetInt(kHighestStageKey, 0) : 0;
+    return stored < 0 ? 0 : (stored > last ? last : stored);
+}
+
+void GameManager::ContinueGame() { BeginStage(HighestStage(), false); }
+
+void GameManager::StartSandbox() { BeginStage(HighestStage(), true); }
+
+void GameManager::RefreshStageSelect() {
+    Transform *buttons = stageSelect.Get();
+    if (!buttons) return;
+    const int highest = HighestStage();
+    for (int i = 0; i < static_cast<int>(stages.size()); ++i)
+        if (Transform *button = buttons->Find("Stage" + std::to_string(i + 1)))
+            button->gameObject().SetActive(i <= highest);
+}
+
+void GameManager::RecordProgress() {
+    StoredSettings *settings = StoredSettings::Current();
+    if (!settings) return;
+    const int reached = std::min(currentStage + 1, static_cast<int>(stages.size()) - 1);
+    if (reached > settings->GetInt(kHighestStageKey, 0)) settings->SetInt(kHighestStageKey, reached);
+}
+
+void GameManager::BeginStage(int stage, bool freePlay) {
     const int count = static_cast<int>(stages.size());
     // A button's data or a script names the stage; one outside the list would be read past its end on the win.
     if (stage < 0 || stage >= count) {
@@ -155,7 +190,8 @@ void GameManager::StartGame(int stage) {
         return;
     }
     currentStage = stage;
-    if (POPUPMessagesManager *popups = POPUPMessagesManager::instance) {
+    sandbox = freePlay;
+    if (POPUPMessagesManager *popups = POPUPMessagesManager::instance; popups && !sandbox) {
         if (SceneObject *popup = popups->ShowPopupMessage("Stage", panel_type::in_game, Vector3::zero)) {
             int shown = currentStage + 1;
             if (shown >= count) {
@@ -177,7 +213,7 @@ void GameManager::StartGame(int stage) {
 
 void GameManager::RetryStage() {
     isRetry = true;
-    StartGame(currentStage);
+    BeginStage(currentStage, sandbox);
 }
 
 void GameManager::PlayNextStage() {
@@ -189,10 +225,12 @@ void GameManager::PlayNextStage() {
 void GameManager::GoToMenu() {
     const GameState before = state;
     isRetry = false;
+    sandbox = false;
     SweepItems();
     if (Text *gems = bonusFinalGems.Get())
         if (Transform *parent = gems->transform().parent()) parent->gameObject().SetActive(false);
     SetChildActive(nextStageButton.Get(), "Bonus/BonusGems", false);
+    if (Text *done = campaignDone.Get()) done->gameObject().SetActive(false);
     if (before == GameState::game_over) HideUi("GameOverMenu", kMenuUi);
     else if (before == GameState::success) HideUi("GameSuccessMenu", kMenuUi);
     else if (before == GameState::pause) {
@@ -202,6 +240,7 @@ void GameManager::GoToMenu() {
     state = GameState::menu;
     ShowHideGUI(false);
     ShowUi("MainMenu", kMenuUi);
+    RefreshStageSelect();
     if (Character *dummy = mCharacter.Get())
         if (Puppet *p = dummy->puppetController()) p->Resurrect();
     ClearAllPaints();
@@ -242,13 +281,32 @@ void GameManager::GameSuccess() {
     ShowUi("GameSuccessMenu", kMenuUi);
     ShowUi("Title", kGameEndUi);
 
+    RecordProgress();
     StartRoutine(SuccessRoutine());
+    const bool last = currentStage >= count - 1;
+    const int bonus = !isRetry && currentStage >= 0 && currentStage < count ? stages[currentStage].bonus_coins : 0;
+    ShowCampaignDone(last, bonus);
     if (isRetry) return;
-    const int bonus = currentStage >= 0 && currentStage < count ? stages[currentStage].bonus_coins : 0;
     AddCoins(bonus);
     ShowUi("Points", kGameEndUi);
     if (Text *points = bonusPoints.Get()) points->text = Plus(bonus);
     if (UICollectCurrency *effect = gameObject().GetComponent<UICollectCurrency>()) effect->CollectEffect(bonus);
+}
+
+void GameManager::ShowCampaignDone(bool last, int bonus) {
+    StoredSettings *settings = StoredSettings::Current();
+    // The totals count what the campaign paid, the final gems of this win included (they fly in a moment later).
+    auto add = [settings](const char *key, int amount) {
+        if (!settings) return amount;
+        return amount ? settings->AddInt(key, amount) : settings->GetInt(key, 0);
+    };
+    const int coins = add(kEarnedCoinsKey, bonus);
+    const int gems = add(kEarnedGemsKey, last ? finalStageGems : 0);
+    Text *label = campaignDone.Get();
+    if (!label) return;
+    label->gameObject().SetActive(last);
+    if (last)
+        label->text = "全部阶段完成！累计获得 " + std::to_string(coins) + " 金币、" + std::to_string(gems) + " 宝石";
 }
 
 Routine GameManager::SuccessRoutine() {
@@ -310,6 +368,10 @@ void GameManager::ShowHideGUI(bool show) {
     for (const char *panel : {"PanelBottom", "PanelLeft", "PanelRight", "PanelTop"}) {
         if (show) ShowUi(panel, kGameUi);
         else HideUi(panel, kGameUi);
+    }
+    if (UiPanels *panels = Panels()) {
+        panels->SetShownIfPresent("PlayControls", kGameUi, show);
+        panels->SetShownIfPresent("SandboxBadge", kGameUi, show && sandbox);
     }
     // The pause control goes with the HUD only when play ends; a rage in play leaves it.
     if (UiPanels *panels = Panels(); panels && (show || state != GameState::play))
@@ -403,7 +465,11 @@ void GameManager::Describe(TypeInfo<GameManager> &t) {
         .Field("OnHideGUI", &GameManager::OnHideGUI)
         .Field("OnGameSuccess", &GameManager::OnGameSuccess)
         .Field("OnGameOver", &GameManager::OnGameOver)
+        .Field("stageSelect", &GameManager::stageSelect)
+        .Field("campaignDone", &GameManager::campaignDone)
         .Method("StartGame", &GameManager::StartGame)
+        .Method("ContinueGame", &GameManager::ContinueGame)
+        .Method("StartSandbox", &GameManager::StartSandbox)
         .Method("RetryStage", &GameManager::RetryStage)
         .Method("PlayNextStage", &GameManager::PlayNextStage)
         .Method("GoToMenu", &GameManager::GoToMenu)

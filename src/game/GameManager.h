@@ -65,9 +65,23 @@ public:
     Ref<StuffHandler> mStuffHandler;
     Ref<AudioSource> audioSource;
     float lastDamage = 0.0f;  // run time: the last damage ApplyDamage took from the player (for the dump)
+    bool sandbox = false;     // run time: free play; the dummy cannot die or hit back and nothing is paid
+    Ref<Transform> stageSelect;  // buttons "Stage1".."StageN" on the main menu; those not reached are hidden
+    Ref<Text> campaignDone;      // on the success screen; its object shows after the last stage, with the totals
+
+    static constexpr const char *kHighestStageKey = "HighestStage";  // index of the furthest stage reached
+    static constexpr const char *kEarnedCoinsKey = "EarnedCoins";    // every stage bonus paid so far
+    static constexpr const char *kEarnedGemsKey = "EarnedGems";
 
     // Stage flow.
     void StartGame(int stage);
+    /// 开始: the furthest stage reached (stored), or the first.
+    void ContinueGame();
+    /// Free play on the furthest stage reached.
+    void StartSandbox();
+    int HighestStage() const;
+    /// Shows the stage buttons already reached.
+    void RefreshStageSelect();
     void RetryStage();
     void PlayNextStage();
     void GoToMenu();
@@ -84,8 +98,13 @@ public:
     void SetCoins(int value) { currency.SetCoins(value); }
     int Gems() const { return currency.gems; }
     void SetGems(int value) { currency.SetGems(value); }
-    void AddCoins(int delta) { currency.AddCoins(delta); }
-    void AddGems(int delta) { currency.AddGems(delta); }
+    /// Payments and rewards; free play earns nothing (a positive amount is dropped there).
+    void AddCoins(int delta) {
+        if (!sandbox || delta < 0) currency.AddCoins(delta);
+    }
+    void AddGems(int delta) {
+        if (!sandbox || delta < 0) currency.AddGems(delta);
+    }
     void UpdateCurrencyLabels();
 
     // Menus.
@@ -118,6 +137,9 @@ public:
 
 private:
     Ref<UiElement> m_pauseControl;  // found at start: the pause button's own element
+    void BeginStage(int stage, bool freePlay);
+    void RecordProgress();
+    void ShowCampaignDone(bool last, int bonus);
     void BackKey();
     static int ShuffleIndex(int n);  // uniform in 0..n-1
     UiPanels *Panels();

@@ -1,5 +1,6 @@
 #include "game/UISplatEffect.h"
 
+#include "game/GameSettings.h"
 #include "game/UIMoveCurrency.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -27,6 +28,7 @@ void SetShown(Image *image, bool shown) {
 }  // namespace
 
 void UISplatEffect::ShowSplat(Vector3 objPos) {
+    if (!GameSettings::On(GameSettings::Key::ScreenSplats)) return;
     Camera *cam = Camera::main(scene());
     if (!cam) {
         Log::WarningOnce(DescribeForLog() + "|no camera", DescribeForLog() + ": no main camera to place the splat with");
@@ -48,7 +50,7 @@ void UISplatEffect::ShowSplat(Vector3 objPos) {
 
 void UISplatEffect::Update() {
     if (!isSplat) return;
-    timer -= Time::deltaTime;
+    timer -= Time::unscaledDeltaTime;
     if (timer <= 0.0f) {
         isSplat = false;
         SetShown(splatImage.Get(), false);
@@ -63,7 +65,7 @@ void UISplatEffect::Update() {
         const float burst = 1.0f - Mathf::Clamp01(shown / kPopSeconds);
         splat->transform().SetLocalScale(Vector3::one * (1.0f - (1.0f - kPopFrom) * burst * burst * burst));
         if (RectTransform *rect = splat->GetComponent<RectTransform>())
-            rect->anchoredPosition.y -= kRunSpeed * Time::deltaTime;
+            rect->anchoredPosition.y -= kRunSpeed * Time::unscaledDeltaTime;
     }
     ApplyFade(Mathf::Clamp01(timer / Mathf::Min(kFadeSeconds, disableTimer)));
 }

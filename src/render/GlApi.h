@@ -77,7 +77,8 @@ namespace arena::gl {
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                        \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                              \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                          \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                  \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 #define ARENA_GL_DECLARE(type, name) extern type name;
 ARENA_GL_FUNCTIONS(ARENA_GL_DECLARE)

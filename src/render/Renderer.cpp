@@ -14,6 +14,7 @@
 #include "render/GlowPass.h"
 #include "render/GpuMeshCache.h"
 #include "render/GpuTextureCache.h"
+#include "render/ScaledTarget.h"
 #include "render/ShaderProgram.h"
 #include "render/ShaderSources.h"
 #include "render/ShadowMap.h"
@@ -97,6 +98,7 @@ void SetColor3(int location, const Color &c) { gl::Uniform3f(location, c.r, c.g,
 
 struct Renderer::State {
     ShaderProgram lit, depth, sky;
+    ScaledTarget scaled;
     GlowPass glow;
     struct {
         int model, normalMatrix, viewProj, lightViewProj, tiling, shadowNormalOffset, color, texture, emission, unlit,
@@ -347,6 +349,19 @@ bool Renderer::Init(std::string &error) {
 }
 
 void Renderer::Render(Scene &scene, int width, int height) {
+    const float scale = resolutionScale < 0.25f ? 0.25f : resolutionScale;
+    if (scale >= 0.999f) return DrawWorld(scene, width, height);
+    GLint target = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if (!m->scaled.Begin(w, h)) return DrawWorld(scene, width, height);
+    DrawWorld(scene, w, h);
+    m->scaled.End(static_cast<unsigned>(target), width, height);
+    gl::Viewport(0, 0, width, height);
+}
+
+void Renderer::DrawWorld(Scene &scene, int width, int height) {
     State &s = *m;
     s.stats = RenderStats{};
     ++s.frame;

@@ -44,8 +44,10 @@ public:
 
     int shadowMapSize = 2048;  // texels a side
     bool shadowsEnabled = true;
+    float resolutionScale = 1.0f;  // 0.25..1: share of the target's pixels a side the world is drawn at
 
 private:
+    void DrawWorld(Scene &scene, int width, int height);
     struct State;
     std::unique_ptr<State> m;
 };

@@ -176,7 +176,7 @@ TEST_F(GameBinary, ClickingPlayInTheArenaMenuShowsTheHud) {
     WriteText(script, R"({ "steps": [
         {"at": 0.5, "expect": {"visibleUi": ["Currency", "MainMenu"]}},
         {"at": 1, "click": "Canvas/MainMenu/Play"},
-        {"at": 1.5, "expect": {"visibleUi": ["PauseControl", "PanelTop", "PanelBottom", "PanelLeft", "PanelRight", "Currency"], "state": "play"}} ] })");
+        {"at": 1.5, "expect": {"visibleUi": ["PauseControl", "PanelTop", "PanelBottom", "PanelLeft", "PanelRight", "Currency", "PlayControls"], "state": "play"}} ] })");
     const auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", (tmp / "save").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }

@@ -29,6 +29,8 @@ public:
     /// The largest magnitude of any sample.
     float Peak() const;
 
+    bool ducksMusic = false;  // the music dips while it plays (set when the clip is made; clips are shared const)
+
 private:
     std::string m_name;
     int m_sampleRate;

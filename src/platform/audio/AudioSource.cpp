@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioClipField.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -18,12 +19,23 @@ void AudioSource::Describe(TypeInfo<AudioSource> &t) {
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("music", &AudioSource::music)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)
         .Check([](const AudioSource &s, ValidateContext &ctx) {
             if (!(s.volume >= 0.0f)) ctx.Fault("volume", "must not be negative (0 is silent, 1 is full)");
             if (!(s.pitch > 0.0f)) ctx.Fault("pitch", "must be more than 0 (1 plays at the recorded speed)");
         });
+}
+
+float AudioSource::BusVolume() const {
+    return music ? AudioMix::musicVolume * AudioMix::MusicDuck() : AudioMix::effectsVolume;
+}
+
+float AudioSource::BusPitch() const { return music ? 1.0f : AudioMix::effectsPitch; }
+
+void AudioSource::DuckFor(const AudioClipHandle &sound) const {
+    if (!music && sound && sound->ducksMusic) AudioMix::Duck(sound->length() / std::max(0.01f, pitch * BusPitch()));
 }
 
 Mixer *AudioSource::LiveMixer() const { return m_mixerSerial ? Mixer::FromSerial(m_mixerSerial) : nullptr; }
@@ -62,10 +74,11 @@ void AudioSource::Play() {
     }
     Mixer &mixer = MixerForPlay();
     if (m_voice) mixer.Stop(m_voice);
-    m_voice = mixer.Play({clip, volume, pitch, loop, m_startTime});
+    m_voice = mixer.Play({clip, volume * BusVolume(), pitch * BusPitch(), loop, m_startTime});
+    DuckFor(clip);
     m_startTime = 0.0f;
-    m_sentVolume = volume;
-    m_sentPitch = pitch;
+    m_sentVolume = volume * BusVolume();
+    m_sentPitch = pitch * BusPitch();
     m_sentLoop = loop;
 }
 
@@ -82,8 +95,9 @@ void AudioSource::PlayOneShot(const AudioClipHandle &oneShot, float volumeScale)
         std::shift_left(m_oneShotScales.begin(), m_oneShotScales.end(), 1);
         --m_oneShotCount;
     }
-    const VoiceId id = mixer.Play({oneShot, volume * volumeScale, pitch, false, 0.0f});
+    const VoiceId id = mixer.Play({oneShot, volume * volumeScale * BusVolume(), pitch * BusPitch(), false, 0.0f});
     if (!id) return;
+    DuckFor(oneShot);
     m_oneShots[static_cast<size_t>(m_oneShotCount)] = id;
     m_oneShotScales[static_cast<size_t>(m_oneShotCount)] = volumeScale;
     ++m_oneShotCount;
@@ -142,24 +156,27 @@ void AudioSource::StepVoices(float dt) {
         m_oneShotCount = 0;
         return;
     }
-    const bool volumeChanged = volume != m_sentVolume;
-    const bool pitchChanged = pitch != m_sentPitch;
+    const float busVolume = BusVolume();
+    const float sendVolume = volume * busVolume;
+    const float sendPitch = pitch * BusPitch();
+    const bool volumeChanged = sendVolume != m_sentVolume;
+    const bool pitchChanged = sendPitch != m_sentPitch;
     if (m_voice) {
-        if (volumeChanged) mixer->SetVolume(m_voice, volume);
-        if (pitchChanged) mixer->SetPitch(m_voice, pitch);
+        if (volumeChanged) mixer->SetVolume(m_voice, sendVolume);
+        if (pitchChanged) mixer->SetPitch(m_voice, sendPitch);
         if (loop != m_sentLoop) mixer->SetLoop(m_voice, loop);
         mixer->AdvanceGameTime(m_voice, dt);
         if (!mixer->IsPlaying(m_voice)) m_voice = 0;
     }
-    m_sentVolume = volume;
-    m_sentPitch = pitch;
+    m_sentVolume = sendVolume;
+    m_sentPitch = sendPitch;
     m_sentLoop = loop;
     int kept = 0;
     for (int i = 0; i < m_oneShotCount; ++i) {
         const VoiceId id = m_oneShots[static_cast<size_t>(i)];
         const float scale = m_oneShotScales[static_cast<size_t>(i)];
-        if (volumeChanged) mixer->SetVolume(id, volume * scale);
-        if (pitchChanged) mixer->SetPitch(id, pitch);
+        if (volumeChanged) mixer->SetVolume(id, sendVolume * scale);
+        if (pitchChanged) mixer->SetPitch(id, sendPitch);
         mixer->AdvanceGameTime(id, dt);
         if (!mixer->IsPlaying(id)) continue;
         m_oneShots[static_cast<size_t>(kept)] = id;

@@ -18,6 +18,8 @@ namespace arena {
 ///   `clip`, isPlaying() and time() alone: those always describe the main sound.
 /// - Disabling the source, deactivating or destroying its object stops all of its sounds.
 /// - Changes to volume and pitch reach every sound of the source, loop the main one, at the end of the frame.
+/// - Every sound plays on a bus (AudioMix): the effects bus scales volume by the effects volume and pitch by
+///   the effects pitch; the music bus scales volume by the music volume and its duck, and keeps its pitch.
 class AudioSource : public Component {
 public:
     static constexpr int kMaxOneShots = 8;  // overlapping one-shots of one source
@@ -27,6 +29,7 @@ public:
     float pitch = 1.0f;        // playback speed, > 0
     bool loop = false;
     bool playOnAwake = true;   // plays `clip` whenever the source becomes enabled
+    bool music = false;        // on the music bus instead of the effects bus
 
     ~AudioSource() override;
 
@@ -54,6 +57,10 @@ public:
     void StepVoices(float dt);
 
 private:
+    float BusVolume() const;
+    float BusPitch() const;
+    /// A clip that ducks the music dips it for its length at this source's pitch.
+    void DuckFor(const AudioClipHandle &sound) const;
     /// The mixer the voices live on; null once it is gone or none was used yet.
     Mixer *LiveMixer() const;
     /// The current mixer; when it is not the one the voices live on, they are stopped first.

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -23,7 +24,10 @@ void AudioSystem::Remove(AudioSource &source) {
 }
 
 void AudioSystem::OnEndOfFrame(Scene &) {
-    for (AudioSource *s : m_sources) s->StepVoices(Time::deltaTime);
+    // Voices advance by real time: a device plays a slowed (pitched down) sound for longer real time,
+    // and the null mixer scales by the pitch the same way, so game-time readers stay in step.
+    AudioMix::Advance(Time::unscaledDeltaTime);
+    for (AudioSource *s : m_sources) s->StepVoices(Time::unscaledDeltaTime);
 }
 
 }  // namespace arena

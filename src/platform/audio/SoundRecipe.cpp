@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 10> kLayerKeys = {"kind",   "freq",    "f
 // A decay far longer than the layer holds the level: the way to write a sustained tone.
 constexpr float kLongestDecay = 100.0f;  // seconds
 
-constexpr std::array<std::string_view, 4> kTopKeys = {"layers", "volume", "seed", "description"};
+constexpr std::array<std::string_view, 5> kTopKeys = {"layers", "volume", "seed", "description", "ducksMusic"};
 
 // Edits between two keys, ignoring case; a typo of one or two letters earns a "did you mean".
 size_t Distance(std::string_view a, std::string_view b) {
@@ -83,7 +83,10 @@ public:
             if (it.key() == "layers") ReadLayers(v, out.layers);
             else if (it.key() == "volume") ReadNumber(v, out.volume, 0.0f, 4.0f);
             else if (it.key() == "seed") ReadSeed(v, out.seed);
-            else if (it.key() == "description") {
+            else if (it.key() == "ducksMusic") {
+                if (!v.is_boolean()) Fault("expected true or false");
+                else out.ducksMusic = v.get<bool>();
+            } else if (it.key() == "description") {
                 if (!v.is_string()) Fault("expected a text in double quotes");
             } else Fault(UnknownKey(it.key(), kTopKeys));
             Leave();

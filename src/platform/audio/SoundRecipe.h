@@ -37,7 +37,8 @@ struct SoundRecipe {
 
     std::vector<Layer> layers;
     float volume = 1.0f;
-    std::uint32_t seed = 1;  // noise layers draw from it, so a recipe always renders the same samples
+    std::uint32_t seed = 1;
+    bool ducksMusic = false;  // a sound big enough (a blast) that the music makes room for it  // noise layers draw from it, so a recipe always renders the same samples
 
     /// Seconds from the start to the end of the last layer.
     float length() const;

@@ -157,13 +157,15 @@ void RenderLayer(const SoundRecipe::Layer &layer, std::uint32_t seed, std::vecto
 AudioClipHandle Synth::Render(const SoundRecipe &recipe, std::string name) {
     const size_t frames = static_cast<size_t>(std::ceil(recipe.length() * kSampleRate));
     // Made when first played (or warmed): a game without audio plays nothing and synthesizes nothing.
-    return std::make_shared<const AudioClip>(std::move(name), kSampleRate, 1, static_cast<int>(frames), [recipe, frames] {
+    auto clip = std::make_shared<AudioClip>(std::move(name), kSampleRate, 1, static_cast<int>(frames), [recipe, frames] {
         std::vector<float> samples(frames, 0.0f);
         for (size_t i = 0; i < recipe.layers.size(); ++i)
             RenderLayer(recipe.layers[i], recipe.seed * 2654435761u + static_cast<std::uint32_t>(i), samples);
         for (float &s : samples) s = Saturate(s * recipe.volume);
         return samples;
     });
+    clip->ducksMusic = recipe.ducksMusic;
+    return clip;
 }
 
 }  // namespace arena

@@ -509,10 +509,19 @@ void Scene::RunHook(void (Component::*hook)(), unsigned char which, const char *
     if (--m_hookPasses == 0) SettleHooked();
 }
 
-void Scene::Tick(float dt) {
+void Scene::SetTimeScale(float scale) {
+    // NaN and negatives would run the world backwards or stall it for good; neither is slow motion.
+    m_timeScale = scale > 0.0f ? (scale < 1.0f ? scale : 1.0f) : 0.0f;
+}
+
+void Scene::Tick(float realDt) {
+    const float dt = realDt * m_timeScale;
     ++m_frame;
     m_time += dt;
+    m_realTime += realDt;
     Time::deltaTime = dt;
+    Time::unscaledDeltaTime = realDt;
+    Time::timeScale = m_timeScale;
     Time::timeAsDouble = m_time;
     Time::time = static_cast<float>(m_time);
     Time::frameCount = m_frame;

@@ -36,8 +36,14 @@ public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kMaxStepsPerFrame = 5;
 
+    /// One frame of `dt` real seconds; game time, physics, routines and game tweens move timeScale() × dt.
     void Tick(float dt);
+    /// Game seconds per real second from the next frame on; clamped to 0..1 (1 is normal speed).
+    void SetTimeScale(float scale);
+    float timeScale() const { return m_timeScale; }
     double time() const { return m_time; }
+    /// Real seconds since the scene started: the clock a player's inputs (and scripts of them) run on.
+    double realTime() const { return m_realTime; }
     long long frameCount() const { return m_frame; }
 
     // Objects.
@@ -194,7 +200,9 @@ private:
     std::vector<DelayedDestroy> m_delayedDestroy;
     RoutineId m_nextRoutineId = 1;
     double m_time = 0.0;
+    double m_realTime = 0.0;
     double m_fixedAccumulator = 0.0;
+    float m_timeScale = 1.0f;
     long long m_frame = 0;
 };
 

@@ -20,7 +20,7 @@ void TouchGestures::SetUiHitTest(std::function<bool(Vector2)> hitsInteractable) 
 
 void TouchGestures::OnInput(Scene &) {
     using Kind = InputState::PointerEventKind;
-    for (const InputState::PointerEvent &e : InputState::Instance().BeginFrame(Time::deltaTime)) {
+    for (const InputState::PointerEvent &e : InputState::Instance().BeginFrame(Time::unscaledDeltaTime)) {
         Finger finger = e.finger;
         if (e.kind == Kind::Down) {
             // Asked once: a press that starts on a button stays the button's wherever it moves.

@@ -41,6 +41,11 @@ Tween &Tween::SetRelative(bool relative) {
     return *this;
 }
 
+Tween &Tween::SetUnscaled(bool unscaled) {
+    if (TweenState *s = State()) s->unscaled = unscaled;
+    return *this;
+}
+
 void Tween::Kill(bool complete) {
     if (m_id == 0) return;
     if (TweenSystem *system = TweenSystem::FromSerial(m_system)) system->Kill(m_id, complete);

@@ -31,6 +31,9 @@ public:
     Tween &OnComplete(std::function<void()> callback);
     /// The end value becomes start + the given value; only before the tween has begun.
     Tween &SetRelative(bool relative = true);
+    /// Real time instead of game time. Tweens of UI objects (with a RectTransform) start unscaled, so
+    /// menus and HUD effects keep their pace in slow motion; others (camera shakes, items) slow down.
+    Tween &SetUnscaled(bool unscaled = true);
 
     /// Stops the tween where it is, or with `complete` jumps to where it would end and runs OnComplete.
     void Kill(bool complete = false);

@@ -55,6 +55,7 @@ struct TweenState {
     int vibrato = 10;      // shakes: changes of direction a second; punch: swings over the play
     float shape = 90.0f;   // shake randomness in degrees, or punch elasticity 0..1
     bool relative = false;
+    bool unscaled = false; // runs on real time, so slow motion leaves it alone (the UI's own animations)
 
     // Timeline.
     double waited = 0.0;   // seconds of the delay spent

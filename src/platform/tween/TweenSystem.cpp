@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ void TweenSystem::OnTweens(Scene &, float dt) {
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         TweenState &state = *m_tweens[i];
-        if (!state.dead) Guarded(state, [&] { Step(state, dt); });
+        if (!state.dead) Guarded(state, [&] { Step(state, state.unscaled ? Time::unscaledDeltaTime : dt); });
     }
     --m_depth;
     if (m_depth == 0) Compact();

@@ -3,9 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 #include "platform/math/Quaternion.h"
 #include "platform/tween/TweenState.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,12 +29,20 @@ TweenState Prepare(Object &target, float duration, TweenState::Getter get, Tween
     return s;
 }
 
+bool IsUiObject(Object &target) {
+    if (auto *object = dynamic_cast<SceneObject *>(&target)) return object->GetComponent<RectTransform>() != nullptr;
+    if (auto *component = dynamic_cast<Component *>(&target))
+        return component->gameObject().GetComponent<RectTransform>() != nullptr;
+    return false;
+}
+
 Tween Launch(Object &target, TweenState state) {
     TweenSystem *system = TweenSystem::Of(target, true);
     if (!system) {
         Log::WarningOnce("tween-without-scene", "A tween was asked for on something outside any scene; ignored.");
         return {};
     }
+    state.unscaled = IsUiObject(target);
     return system->Add(std::move(state));
 }
 
@@ -127,7 +137,12 @@ Tween LocalRotate(Transform &transform, Vector3 eulerTo, float duration, RotateM
                                  Pack(eulerTo)));
 }
 
+static bool ShakeRefused(Transform &transform) {
+    return !cameraShakes && transform.gameObject().GetComponent<Camera>() != nullptr;
+}
+
 Tween ShakePosition(Transform &transform, float duration, Vector3 strength, int vibrato, float randomness) {
+    if (ShakeRefused(transform)) return {};
     TweenState s = Prepare(transform, duration, LocalPosition(transform), SetLocalPosition(transform), Pack(strength),
                            TweenBlend::ShakeOffset);
     s.vibrato = vibrato;
@@ -136,6 +151,7 @@ Tween ShakePosition(Transform &transform, float duration, Vector3 strength, int 
 }
 
 Tween ShakeRotation(Transform &transform, float duration, Vector3 strength, int vibrato, float randomness) {
+    if (ShakeRefused(transform)) return {};
     TweenState s = Prepare(transform, duration, LocalRotation(transform), SetLocalRotation(transform), Pack(strength),
                            TweenBlend::ShakeRotation);
     s.vibrato = vibrato;

@@ -29,6 +29,10 @@ Tween Scale(Transform &transform, Vector3 to, float duration);
 Tween Scale(Transform &transform, float to, float duration);
 Tween LocalRotate(Transform &transform, Vector3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
 
+/// The player's camera-shake switch: while false, shakes of an object with a Camera start no tween
+/// (the handle reads "not running") and everything else shakes as before.
+inline bool cameraShakes = true;
+
 /// Random jolts of the local position, fading out, `vibrato` changes of direction a second; each may
 /// stray up to `randomness` degrees from straight back. Ends exactly on the starting position.
 Tween ShakePosition(Transform &transform, float duration, Vector3 strength, int vibrato = 10,

@@ -11,7 +11,9 @@
 namespace arena {
 
 void GridLayout::Apply() {
-    std::vector<RectTransform *> cells;
+    // Kept between frames: a grid on a shown menu lays out every frame and must not allocate to do it.
+    std::vector<RectTransform *> &cells = m_cells;
+    cells.clear();
     for (Transform *child : transform().children())
         if (child->gameObject().activeSelf())
             if (RectTransform *rt = child->gameObject().GetComponent<RectTransform>()) cells.push_back(rt);

@@ -4,7 +4,11 @@
 #include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector2.h"
 
+#include <vector>
+
 namespace arena {
+
+class RectTransform;
 
 /// Lays the active children of its object out in rows of `columns` cells, left to right and top to
 /// bottom, the grid centred in the object's rect. Runs each frame after the updates.
@@ -20,6 +24,9 @@ public:
     void LateUpdate() override { Apply(); }
 
     static void Describe(TypeInfo<GridLayout> &t);
+
+private:
+    std::vector<RectTransform *> m_cells;  // the active children of the last Apply
 };
 
 }  // namespace arena

@@ -119,6 +119,13 @@ TEST(SynthTest, AClipIsSynthesizedWhenItsSamplesAreFirstAskedFor) {
     EXPECT_NEAR(clip->Peak(), kLevels[0].peak, kLevels[0].tolerance);
 }
 
+TEST(SynthTest, TheDuckingMarkReachesTheClipOnlyWhereTheRecipeSetsIt) {
+    const char *layers = "\"layers\": [ { \"kind\": \"noise\", \"duration\": 0.1 } ]";
+    EXPECT_TRUE(RenderText(std::string("{ \"ducksMusic\": true, ") + layers + " }")->ducksMusic);
+    EXPECT_FALSE(RenderText(std::string("{ \"ducksMusic\": false, ") + layers + " }")->ducksMusic);
+    EXPECT_FALSE(RenderText(std::string("{ ") + layers + " }")->ducksMusic);
+}
+
 TEST(SynthTest, TheSameSeedRendersTheSameNoiseAndAnotherSeedDoesNot) {
     const char *layers = R"("layers": [ { "kind": "noise", "duration": 0.2, "lowpass": 3000 },
                                       { "kind": "noise", "freq": 900, "duration": 0.2, "volume": 0.5 } ])";
@@ -235,6 +242,8 @@ const FaultCase kFaults[] = {
      "more than 0 Hz", "0 }"},
     {"far too long", "{ \"layers\": [ { \"kind\": \"noise\", \"duration\": 6, \"delay\": 5 } ] }", "",
      "at most 10 s", "{"},
+    {"ducking not a switch", "{ \"ducksMusic\": \"yes\", \"layers\": [ { \"kind\": \"noise\", \"duration\": 0.1 } ] }",
+     "ducksMusic", "true or false", "\"yes\""},
 };
 
 TEST(SynthTest, BadRecipeFieldsAreFaultsNamingTheFieldAndItsPosition) {
