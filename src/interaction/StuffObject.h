@@ -34,7 +34,7 @@ inline std::span<const EnumEntry> EnumEntries(RotationModes *) {
 
 /// The item settings on the root of every item template and of every copy made from it. Relays the
 /// router's gestures to the item's own behaviours as named messages.
-class StuffObject : public Component {
+class StuffObject final : public Component {
 public:
     bool canDrop = false;
     bool canPlace = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -56,8 +57,16 @@ public:
     Component &AddComponent(const TypeDescriptor &type);
     template <class T>
     T *GetComponent() const {
-        for (const auto &c : m_components)
-            if (auto *t = dynamic_cast<T *>(c.get()); t && !c->m_destroyPending) return t;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from T, so its descriptor names it exactly: a pointer test where a cast
+            // would walk each other component's bases (Place, tint and bounds code asks every frame).
+            const TypeDescriptor *want = &TypeOf<T>();
+            for (const auto &c : m_components)
+                if (c->m_type == want && !c->m_destroyPending) return static_cast<T *>(c.get());
+        } else {
+            for (const auto &c : m_components)
+                if (auto *t = dynamic_cast<T *>(c.get()); t && !c->m_destroyPending) return t;
+        }
         return nullptr;
     }
     template <class T>

@@ -15,7 +15,7 @@ namespace arena {
 /// - Canvases draw in ascending sortingOrder (ties in the order they were first enabled).
 /// - A Canvas under an object with a RectTransform or another Canvas is no root: it is an ordinary
 ///   element of the tree it is in (its sortingOrder is not used).
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     Vector2 referenceResolution{1920.0f, 1080.0f};  // px

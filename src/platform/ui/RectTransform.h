@@ -17,7 +17,7 @@ class Canvas;
 /// - The Transform's local scale scales the element (and everything inside) about its pivot; its
 ///   position and rotation play no part in UI layout.
 /// - Only objects with a RectTransform below a Canvas are UI; anything else is skipped with its children.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
