@@ -7,6 +7,7 @@
 #include "platform/data/TypeInfo.h"
 #include "platform/geometry/Texture2D.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -83,17 +84,29 @@ void Paintable::Describe(TypeInfo<Paintable> &t) {
 void Paintable::Start() { Prepare(); }
 
 bool Paintable::Prepare() {
+    Material *material = nullptr;
     MeshRenderer *r = gameObject().GetComponent<MeshRenderer>();
-    if (!r) {
+    SkinnedMeshRenderer *skin = r ? nullptr : gameObject().GetComponent<SkinnedMeshRenderer>();
+    if (r) material = &r->material;
+    else if (skin) material = &skin->material;
+    if (!material) {
         if (!m_warned)
-            Log::WarningOnce(DescribeForLog() + ".renderer", DescribeForLog() + ": needs a MeshRenderer on the same object to paint");
+            Log::WarningOnce(DescribeForLog() + ".renderer",
+                             DescribeForLog() + ": needs a MeshRenderer or SkinnedMeshRenderer on the same object to paint");
         m_warned = true;  // a brush sprays every frame: no message string built each time
         return false;
     }
-    if (m_texture && r->material.texture == m_texture) return true;
+    if (m_texture && material->texture == m_texture) return true;
     const int size = std::clamp(textureSize, 1, 4096);
-    r->UniqueTexture(size, size, baseColor);
-    m_texture = r->material.texture;
+    if (r) {
+        r->UniqueTexture(size, size, baseColor);
+    } else {
+        auto own = material->texture ? std::make_shared<Texture2D>(*material->texture)
+                                     : std::make_shared<Texture2D>(size, size, baseColor);
+        own->MarkChanged();
+        material->texture = own;
+    }
+    m_texture = material->texture;
     // A fresh texture is clean: Undo before any StoreState wipes back to it.
     m_stored = m_texture->pixels();
     return true;
@@ -103,13 +116,22 @@ Texture2D *Paintable::texture() { return Prepare() ? m_texture.get() : nullptr; 
 
 bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Color &color) {
     if (!Prepare()) return false;
-    const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>();
-    const Mesh *mesh = r->mesh.get();
+    // A skinned surface is searched in the world, where its bones have bent it this frame; a plain
+    // mesh in its own space, so nothing has to be moved per vertex.
+    const Mesh *mesh = nullptr;
+    const std::vector<Vector3> *posed = nullptr;
+    if (const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>()) {
+        mesh = r->mesh.get();
+    } else if (const SkinnedMeshRenderer *skin = gameObject().GetComponent<SkinnedMeshRenderer>()) {
+        mesh = skin->mesh.get();
+        posed = &skin->WorldVertices();
+    }
     if (!mesh || mesh->uv.size() != mesh->vertices.size() || mesh->triangleCount() == 0) return false;
+    if (posed && posed->size() != mesh->vertices.size()) return false;
 
-    const Vector3 local = transform().InverseTransformPoint(worldPoint);
+    const Vector3 local = posed ? worldPoint : transform().InverseTransformPoint(worldPoint);
     const auto &tri = mesh->triangles;
-    const auto &verts = mesh->vertices;
+    const auto &verts = posed ? *posed : mesh->vertices;
     Nearest best;
     for (size_t i = 0; i + 2 < tri.size(); i += 3) {
         if (tri[i] >= verts.size() || tri[i + 1] >= verts.size() || tri[i + 2] >= verts.size()) continue;
@@ -126,9 +148,9 @@ bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Colo
     const Vector2 uv(ta.x * best.u + tb.x * best.v + tc.x * best.w, ta.y * best.u + tb.y * best.v + tc.y * best.w);
 
     // Texels per metre from how much texture the triangle covers for its size in the world.
-    const Vector3 wa = transform().TransformPoint(verts[tri[i]]);
-    const Vector3 wb = transform().TransformPoint(verts[tri[i + 1]]);
-    const Vector3 wc = transform().TransformPoint(verts[tri[i + 2]]);
+    const Vector3 wa = posed ? verts[tri[i]] : transform().TransformPoint(verts[tri[i]]);
+    const Vector3 wb = posed ? verts[tri[i + 1]] : transform().TransformPoint(verts[tri[i + 1]]);
+    const Vector3 wc = posed ? verts[tri[i + 2]] : transform().TransformPoint(verts[tri[i + 2]]);
     const float worldArea = Vector3::Cross(wb - wa, wc - wa).magnitude() * 0.5f;
     const float w = static_cast<float>(m_texture->width()), h = static_cast<float>(m_texture->height());
     const float texelArea =

@@ -16,7 +16,8 @@ class Texture2D;
 template <class T>
 class TypeInfo;
 
-/// A surface that takes paint: it gives the MeshRenderer on its object a texture of its own and stamps
+/// A surface that takes paint: it gives the MeshRenderer (or SkinnedMeshRenderer, painted as its bones
+/// pose it) on its object a texture of its own and stamps
 /// soft discs of colour into it. StoreState keeps the pixels as the clean state and Undo goes back to
 /// it, so a round can wipe the arena's graffiti in one call (UndoAll). The texture is made at Start or
 /// at the first paint, whichever comes first.

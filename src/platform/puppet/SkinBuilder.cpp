@@ -178,13 +178,21 @@ void SkinBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 std::uint32_t SkinBuilder::Grid(const Shape &shape) {
     const int rings = shape.rings, segments = shape.segments;
     const std::uint32_t first = vertexCount();
+    // Past the last tile the grids share it: paint there may show on two parts, nothing worse.
+    const int tile = std::min(m_grids++, kAtlasTiles * kAtlasTiles - 1);
+    const float side = 1.0f / static_cast<float>(kAtlasTiles), inset = side * 0.04f;
+    const Vector2 corner(static_cast<float>(tile % kAtlasTiles) * side + inset,
+                         static_cast<float>(tile / kAtlasTiles) * side + inset);
+    const float span = side - 2.0f * inset;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) {
             Vector3 p, n;
             Color c = kBody;
             Weighting w;
-            shape.surface(static_cast<float>(i) / rings, static_cast<float>(j) / segments, p, n, c, w);
+            const float u = static_cast<float>(i) / rings, v = static_cast<float>(j) / segments;
+            shape.surface(u, v, p, n, c, w);
             Vertex(p, n, c, w);
+            m_mesh.uv.back() = Vector2(corner.x + v * span, corner.y + u * span);
         }
     const int row = segments + 1;
     for (int i = 0; i < rings; ++i)
