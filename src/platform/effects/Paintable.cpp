@@ -98,11 +98,19 @@ bool Paintable::Prepare() {
     }
     if (m_texture && material->texture == m_texture) return true;
     const int size = std::clamp(textureSize, 1, 4096);
+    Color blank = baseColor;
+    if (!material->texture) {
+        // The material's colour tints its texture: kept there, blue paint on an orange mat would come
+        // out brown. So the surface's colour goes into the blank texture and the tint to white.
+        blank = Color(baseColor.r * material->color.r, baseColor.g * material->color.g, baseColor.b * material->color.b,
+                      baseColor.a);
+        material->color = Color(1.0f, 1.0f, 1.0f, material->color.a);
+    }
     if (r) {
-        r->UniqueTexture(size, size, baseColor);
+        r->UniqueTexture(size, size, blank);
     } else {
         auto own = material->texture ? std::make_shared<Texture2D>(*material->texture)
-                                     : std::make_shared<Texture2D>(size, size, baseColor);
+                                     : std::make_shared<Texture2D>(size, size, blank);
         own->MarkChanged();
         material->texture = own;
     }
@@ -118,14 +126,8 @@ bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Colo
     if (!Prepare()) return false;
     // A skinned surface is searched in the world, where its bones have bent it this frame; a plain
     // mesh in its own space, so nothing has to be moved per vertex.
-    const Mesh *mesh = nullptr;
     const std::vector<Vector3> *posed = nullptr;
-    if (const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>()) {
-        mesh = r->mesh.get();
-    } else if (const SkinnedMeshRenderer *skin = gameObject().GetComponent<SkinnedMeshRenderer>()) {
-        mesh = skin->mesh.get();
-        posed = &skin->WorldVertices();
-    }
+    const Mesh *mesh = Surface(posed);
     if (!mesh || mesh->uv.size() != mesh->vertices.size() || mesh->triangleCount() == 0) return false;
     if (posed && posed->size() != mesh->vertices.size()) return false;
 
@@ -157,6 +159,61 @@ bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Colo
         std::fabs((tb.x - ta.x) * w * (tc.y - ta.y) * h - (tc.x - ta.x) * w * (tb.y - ta.y) * h) * 0.5f;
     const float texelsPerMetre = worldArea > 1e-12f ? std::sqrt(texelArea / worldArea) : 0.0f;
     return PaintAtUv(uv, radius * texelsPerMetre, color);
+}
+
+const Mesh *Paintable::Surface(const std::vector<Vector3> *&posed) const {
+    posed = nullptr;
+    if (const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>()) return r->mesh.get();
+    if (const SkinnedMeshRenderer *skin = gameObject().GetComponent<SkinnedMeshRenderer>()) {
+        posed = &skin->WorldVertices();
+        return skin->mesh.get();
+    }
+    return nullptr;
+}
+
+int Paintable::PaintedSinceStored(Color &mean, Vector2 &centreUv) {
+    if (!Prepare()) return 0;
+    const auto &px = m_texture->pixels();
+    if (m_stored.size() != px.size()) return 0;
+    const int w = m_texture->width(), h = m_texture->height();
+    double r = 0, g = 0, b = 0, u = 0, v = 0;
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            if (px[i] == m_stored[i] && px[i + 1] == m_stored[i + 1] && px[i + 2] == m_stored[i + 2]) continue;
+            r += px[i], g += px[i + 1], b += px[i + 2];
+            u += (x + 0.5) / w, v += (y + 0.5) / h;
+            ++count;
+        }
+    if (count == 0) return 0;
+    const double n = count;
+    mean = Color(static_cast<float>(r / n / 255.0), static_cast<float>(g / n / 255.0), static_cast<float>(b / n / 255.0), 1.0f);
+    centreUv = Vector2(static_cast<float>(u / n), static_cast<float>(v / n));
+    return count;
+}
+
+bool Paintable::PointAtUv(const Vector2 &uv, Vector3 &worldPoint) {
+    const std::vector<Vector3> *posed = nullptr;
+    const Mesh *mesh = Surface(posed);
+    if (!mesh || mesh->uv.size() != mesh->vertices.size()) return false;
+    const auto &verts = posed && posed->size() == mesh->vertices.size() ? *posed : mesh->vertices;
+    const auto &tri = mesh->triangles;
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (tri[i] >= verts.size() || tri[i + 1] >= verts.size() || tri[i + 2] >= verts.size()) continue;
+        const Vector2 &a = mesh->uv[tri[i]], &b = mesh->uv[tri[i + 1]], &c = mesh->uv[tri[i + 2]];
+        const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (std::fabs(det) < 1e-12f) continue;
+        const float wb = ((uv.x - a.x) * (c.y - a.y) - (c.x - a.x) * (uv.y - a.y)) / det;
+        const float wc = ((b.x - a.x) * (uv.y - a.y) - (uv.x - a.x) * (b.y - a.y)) / det;
+        const float wa = 1.0f - wb - wc;
+        constexpr float kEdge = -1e-4f;  // a point on a shared edge belongs to either side
+        if (wa < kEdge || wb < kEdge || wc < kEdge) continue;
+        const Vector3 p = verts[tri[i]] * wa + verts[tri[i + 1]] * wb + verts[tri[i + 2]] * wc;
+        worldPoint = posed ? p : transform().TransformPoint(p);
+        return true;
+    }
+    return false;
 }
 
 bool Paintable::PaintAtUv(const Vector2 &uv, float radiusTexels, const Color &color) {

@@ -11,6 +11,7 @@
 
 namespace arena {
 
+class Mesh;
 class Scene;
 class Texture2D;
 template <class T>
@@ -38,6 +39,13 @@ public:
     /// Returns the texture to the last stored state (the one it started with when none was stored).
     void Undo();
 
+    /// What has been laid on since the last stored state: the texels that differ from it, their mean
+    /// colour and their centre in texture coordinates. 0 (mean and centre untouched) when clean.
+    int PaintedSinceStored(Color &mean, Vector2 &centreUv);
+    /// The surface point whose texture coordinates are `uv`, in the world (as posed now for a skinned
+    /// mesh); false when no triangle of the mesh covers `uv`.
+    bool PointAtUv(const Vector2 &uv, Vector3 &worldPoint);
+
     /// The paint texture (created on first use); null without a MeshRenderer on this object.
     Texture2D *texture();
 
@@ -48,6 +56,8 @@ public:
 
 private:
     bool Prepare();
+    /// The mesh and, for a skinned one, its vertices as posed in the world (null: use the mesh's own).
+    const Mesh *Surface(const std::vector<Vector3> *&posed) const;
 
     std::shared_ptr<Texture2D> m_texture;  // the renderer's own copy; another one set since is taken over
     std::vector<std::uint8_t> m_stored;    // RGBA, as Texture2D keeps them
