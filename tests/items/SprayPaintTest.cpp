@@ -282,6 +282,19 @@ TEST_F(SprayRange, PaintLandsWhereTheFingerPointsAndTheRoundsClearWipesIt) {
     EXPECT_NEAR(BoardAt(spot).g, 1.0f, 0.01f);
 }
 
+TEST_F(SprayRange, ANewStrokeStartsUnderTheFingerNotWhereTheLastOneEnded) {
+    Begin(Can());
+    const Vector3 first(1.5f, 2.5f, 0.0f), second(-2.0f, 1.0f, 0.0f);
+    Press(Over(first));
+    Frames(2);
+    Release(Over(first));
+    const Color before = BoardAt(first);
+    InputSource::PointerDown(1, Over(second).x, Over(second).y);
+    Frames(1);  // the down frame alone: the nozzle comes on and sprays once
+    EXPECT_LT(BoardAt(second).g, 0.9f) << "the first dab lands under the finger";
+    EXPECT_NEAR(BoardAt(first).g, before.g, 1e-3f) << "and not where the can stood";
+}
+
 TEST_F(SprayRange, TheCanLaysNoMorePaintOnceTheFingerIsUp) {
     Begin(Can());
     const Vector3 spot(1.5f, 2.5f, 0.0f);

@@ -62,28 +62,34 @@ bool SprayPaint::spraying() const {
     return part && part->activeInHierarchy() && sprayAmount > 0.0f;
 }
 
-void SprayPaint::OnTouchDownCall(const Finger &) {
+void SprayPaint::OnTouchDownCall(const Finger &finger) {
     if (sprayAmount <= 0.0f) return;
+    // The nozzle sprays in the frame it comes on, before the first held frame moves the can: settled
+    // here first, so a new stroke does not begin with a dab where the last one ended.
+    Settle(finger);
     if (SceneObject *part = sprayPaintObj.Get()) part->SetActive(true);
     if (ParticleSystem *spray = sprayParticles.Get()) spray->Play();
     if (AudioSource *source = audioSource.Get()) source->Play();
 }
 
+void SprayPaint::Settle(const Finger &finger) {
+    Camera *cam = Camera::main(scene());
+    if (!cam) {
+        Log::WarningOnce("SprayPaint|camera", DescribeForLog() + ": no main camera to find the surface under the finger");
+        return;
+    }
+    const Ray ray = cam->ScreenPointToRay(finger.lastScreenPosition);
+    PhysicsWorld::Of(scene()).SphereCastAll(ray, kCastRadius, Mathf::Infinity, hitLayerMask, m_hits);
+    if (m_hits.empty()) return;
+    const auto nearest = std::min_element(m_hits.begin(), m_hits.end(),
+                                          [](const RaycastHit &a, const RaycastHit &b) { return a.distance < b.distance; });
+    // A surface the sphere already overlaps at the camera has no point to settle on.
+    if (nearest->distance > 0.0f) transform().SetPosition(nearest->point);
+}
+
 void SprayPaint::OnTouchCall(const Finger &finger) {
     if (!spraying()) return;
-    if (Camera *cam = Camera::main(scene())) {
-        const Ray ray = cam->ScreenPointToRay(finger.lastScreenPosition);
-        PhysicsWorld::Of(scene()).SphereCastAll(ray, kCastRadius, Mathf::Infinity, hitLayerMask, m_hits);
-        if (!m_hits.empty()) {
-            const auto nearest = std::min_element(m_hits.begin(), m_hits.end(), [](const RaycastHit &a, const RaycastHit &b) {
-                return a.distance < b.distance;
-            });
-            // A surface the sphere already overlaps at the camera has no point to settle on.
-            if (nearest->distance > 0.0f) transform().SetPosition(nearest->point);
-        }
-    } else {
-        Log::WarningOnce("SprayPaint|camera", DescribeForLog() + ": no main camera to find the surface under the finger");
-    }
+    Settle(finger);
 
     // Used whether or not the cast found a surface. Half a frame's use of slack: a thousand float
     // subtractions of 0.001 from 1 can leave a few millionths, which must not buy a frame more.

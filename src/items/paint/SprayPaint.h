@@ -47,7 +47,7 @@ public:
     Ref<Image> loadBar;              // the shared item load bar
     Ref<AudioSource> audioSource;    // the can's own hiss
 
-    /// "OnTouchDownCall": starts spraying when there is paint.
+    /// "OnTouchDownCall": starts spraying when there is paint, from the surface under the finger.
     void OnTouchDownCall(const Finger &finger);
     /// "OnTouchCall": follows the finger and uses paint, while spraying.
     void OnTouchCall(const Finger &finger);
@@ -63,6 +63,8 @@ public:
     static void Describe(TypeInfo<SprayPaint> &t);
 
 private:
+    /// Moves the can to the nearest surface on hitLayerMask under the finger; stays put over nothing.
+    void Settle(const Finger &finger);
     void StopSpraying();
 
     std::vector<RaycastHit> m_hits;  // kept so a held finger does not allocate
