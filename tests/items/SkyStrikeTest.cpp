@@ -1,12 +1,15 @@
 // Strikes from the sky: the stick steering the orbital strike's aim and the shock drone a fixed step a
 // frame within their bounds, the fire buttons refused during a strike or a burst and while the dummy is
 // grabbed, the strike's length, its bolt following the aim and the aim recentred after it, the drone's
-// tilt, and the rain cloud closing a capped share of the way to the dummy's model each frame.
+// tilt, the rain cloud closing a capped share of the way to the dummy's model each frame, and what the
+// bolt and the shock or rain particles do to the body parts they reach.
 #include "items/GunRange.h"
 
 #include "game/GameQueries.h"
+#include "items/sky/BoltStrike.h"
 #include "items/sky/CloudRain.h"
 #include "items/sky/OrbitalStrike.h"
+#include "items/sky/ParticleZap.h"
 #include "items/sky/ShockDrone.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/effects/LightningBolt.h"
@@ -242,6 +245,74 @@ TEST_F(SkyRange, TheDroneButtonDoesNothingDuringABurstOrWhileGrabbing) {
     ASSERT_FALSE(burst.isPlaying());
     d.Shock();
     EXPECT_TRUE(burst.isPlaying()) << "a new burst once the last has finished";
+}
+
+// ---- what strikes do ------------------------------------------------------------------------------
+
+class StrikeEffects : public SkyRange {
+protected:
+    /// An item's bolt: its root carries the item's damage and pay, the bolt lands at `at`.
+    BoltStrike &Bolt(const Vector3 &at) {
+        Template t = Item("Bolt", false);
+        Settings(t).damage = 2.0f;
+        Settings(t).gain_coins = 3;
+        t.prototype()->AddComponent<LightningBolt>();
+        BoltStrike &b = t.prototype()->AddComponent<BoltStrike>();
+        b.interval = 0.25f;
+        b.radius = 0.5f;
+        SceneObject &copy = scene().Instantiate(t, Vector3::zero, Quaternion::identity);
+        copy.GetComponent<LightningBolt>()->SetEndPoint(at);
+        return *copy.GetComponent<BoltStrike>();
+    }
+};
+
+TEST_F(StrikeEffects, ABoltStrikesThePartUnderItOnceAnIntervalWhileItLastsAndPays) {
+    Muscle("Head", {0.0f, 1.0f, 0.0f});
+    BoltStrike &strike = Bolt({0.0f, 1.3f, 0.0f});
+    const int coins = game->Coins();
+    Frames(1);
+    EXPECT_EQ(strike.strikes, 0) << "nothing before the bolt is cast";
+    strike.GetComponent<LightningBolt>()->Cast();
+    Frames(1);
+    EXPECT_EQ(strike.strikes, 1) << "a bolt strikes as it lands";
+    Frames(59);
+    EXPECT_EQ(strike.strikes, 4) << "then every 0.25 s of its second";
+    EXPECT_EQ(game->Coins() - coins, 4 * 3);
+    strike.GetComponent<LightningBolt>()->Stop();
+    Frames(30);
+    EXPECT_EQ(strike.strikes, 4);
+}
+
+TEST_F(StrikeEffects, ABoltLandingBesideTheDummyStrikesNothing) {
+    Muscle("Head", {0.0f, 1.0f, 0.0f});
+    BoltStrike &strike = Bolt({1.2f, 0.0f, 0.0f});
+    strike.GetComponent<LightningBolt>()->Cast();
+    Frames(60);
+    EXPECT_EQ(strike.strikes, 0);
+}
+
+TEST_F(StrikeEffects, ParticlesStrikeAMuscleAtMostOnceACooldownAndNothingElse) {
+    SceneObject &head = Muscle("Head", {0.0f, 1.0f, 0.0f});
+    SceneObject &wall = Wall({0.0f, 1.0f, 3.0f});
+    SceneObject &rain = world.Create("Rain");
+    ParticleSystem &ps = rain.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.collision.enabled = true;
+    ps.collision.sendCollisionMessages = true;
+    ParticleZap &zap = rain.AddComponent<ParticleZap>();
+    zap.cooldown = 0.3f;
+    Frames(1);
+    zap.OnParticleCollision(wall);
+    EXPECT_EQ(zap.strikes, 0) << "a wall is no body part";
+    zap.OnParticleCollision(head);
+    zap.OnParticleCollision(head);
+    EXPECT_EQ(zap.strikes, 1);
+    Frames(12);
+    zap.OnParticleCollision(head);
+    EXPECT_EQ(zap.strikes, 1) << "0.2 s is inside the cooldown";
+    Frames(8);
+    zap.OnParticleCollision(head);
+    EXPECT_EQ(zap.strikes, 2);
 }
 
 // ---- the rain cloud -------------------------------------------------------------------------------
