@@ -21,7 +21,8 @@ void ParticleZap::OnParticleCollision(SceneObject &other) {
     if (!GetComponent<ParticleSystem>() || &other == &gameObject()) return;
     const Vector3 from = transform().position(), at = other.transform().position();
     const Vector3 along = (at - from).sqrMagnitude() > 1e-8f ? (at - from).normalized() : Vector3(0.0f, -1.0f, 0.0f);
-    if (!StrikeBodyPart(scene(), other, at, along * force, unpin, StuffObject::OfRoot(gameObject()))) return;
+    if (!StrikeBodyPart(scene(), other, at, along * force, unpin, StuffObject::OfRoot(gameObject()), slide))
+        return;
     ++strikes;
     m_wait = cooldown;
 }
@@ -30,6 +31,7 @@ void ParticleZap::Describe(TypeInfo<ParticleZap> &t) {
     t.Field("cooldown", &ParticleZap::cooldown)
         .Field("force", &ParticleZap::force)
         .Field("unpin", &ParticleZap::unpin)
+        .Field("slide", &ParticleZap::slide)
         .Field("strikes", &ParticleZap::strikes)
         .Check([](const ParticleZap &z, ValidateContext &ctx) {
             const ParticleSystem *ps = z.gameObject().GetComponent<ParticleSystem>();

@@ -14,6 +14,7 @@ public:
     float cooldown = 0.3f;  // s between strikes
     float force = 8.0f;     // N·s
     float unpin = 0.2f;
+    float slide = 1.0f;     // how far each strike slides the dummy along (0: rain patters without pushing it away)
 
     int strikes = 0;        // strikes so far, for the state dump and tests
 
