@@ -8,6 +8,7 @@
 #include "platform/geometry/Texture2D.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -73,6 +74,7 @@ std::uint8_t Blend(std::uint8_t from, float to, float a) {
 void Paintable::Describe(TypeInfo<Paintable> &t) {
     t.Field("textureSize", &Paintable::textureSize)
         .Field("baseColor", &Paintable::baseColor)
+        .Field("overlay", &Paintable::overlay)
         .Method("StoreState", &Paintable::StoreState)
         .Method("Undo", &Paintable::Undo)
         .Check([](const Paintable &p, ValidateContext &ctx) {
@@ -123,6 +125,12 @@ bool Paintable::Prepare() {
 Texture2D *Paintable::texture() { return Prepare() ? m_texture.get() : nullptr; }
 
 bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Color &color) {
+    if (Paintable *top = overlay.Get(); top && top != this)
+        if (const MeshRenderer *r = top->gameObject().GetComponent<MeshRenderer>()) {
+            Bounds reach = r->bounds();
+            reach.Expand(2.0f * kOverlayReach);
+            if (reach.Contains(worldPoint)) return top->PaintAtPoint(worldPoint, radius, color);
+        }
     if (!Prepare()) return false;
     // A skinned surface is searched in the world, where its bones have bent it this frame; a plain
     // mesh in its own space, so nothing has to be moved per vertex.
@@ -221,8 +229,9 @@ bool Paintable::PaintAtUv(const Vector2 &uv, float radiusTexels, const Color &co
     Texture2D &tex = *m_texture;
     const int w = tex.width(), h = tex.height();
     if (w <= 0 || h <= 0) return false;
-    // Never smaller than one texel, so a fine spray still leaves a mark.
-    const float radius = std::max(radiusTexels, 0.5f);
+    // Never so small that a fine spray leaves no mark: a disc of half a texel can fall between the
+    // centres of four texels (0.71 from each) and colour none of them.
+    const float radius = std::max(radiusTexels, 0.75f);
     const float cx = uv.x * static_cast<float>(w), cy = uv.y * static_cast<float>(h);
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - radius)));
     const int x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + radius)));

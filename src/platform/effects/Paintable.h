@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -26,6 +27,10 @@ class Paintable : public Component {
 public:
     int textureSize = 256;           // texels a side when the material has no texture (one is copied as it is)
     Color baseColor = Color::white;  // the blank surface when the material has no texture
+    /// A thin surface lying on this one with no collider of its own (a mat on the floor): paint that
+    /// lands within its bounds (and kOverlayReach above or below them) goes onto it instead.
+    Ref<Paintable> overlay;
+    static constexpr float kOverlayReach = 0.05f;  // m
 
     static void Describe(TypeInfo<Paintable> &t);
 

@@ -1,6 +1,7 @@
 // Paint on a skinned surface as its bone has posed it, a surface's own colour kept under the paint,
-// the read-back of what was laid on since the stored state (texels, colour, where), and the spray's
-// way onto a surface it hits by a stand-in collider (a bone's, a floor's trigger).
+// the read-back of what was laid on since the stored state (texels, colour, where), the spray's way onto
+// a surface it hits by a stand-in collider (a bone's, a floor's trigger), and a mat lying on the floor
+// taking the paint that lands on it.
 #include "platform/effects/PaintBrush.h"
 #include "platform/effects/Paintable.h"
 
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace arena {
 namespace {
@@ -149,6 +152,56 @@ const StandIn kStandIns[] = {
     {"ASurfaceOfAnotherObject", false, false, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Hits, PaintBrushStandIn, ::testing::ValuesIn(kStandIns),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct OverlayCase {
+    const char *name;
+    float x;          // where along the floor the brush sprays; the mat covers -1..1
+    bool onMat;
+};
+
+void PrintTo(const OverlayCase &c, std::ostream *os) { *os << c.name; }
+
+class FloorOverlay : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(FloorOverlay, PaintOnTheFloorWithinTheMatLandsOnTheMat) {
+    const OverlayCase &c = GetParam();
+    TestScene t;
+    SceneObject &floor = t.Create("Floor");
+    floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.transform().SetLocalScale({10.0f, 1.0f, 10.0f});
+    floor.AddComponent<BoxCollider>();
+    floor.AddComponent<MeshRenderer>().mesh = BuiltinMeshes::Get("box");
+    Paintable &under = floor.AddComponent<Paintable>();
+    under.textureSize = 64;
+    SceneObject &mat = t.Create("Mat");  // a 2 m plane 1 cm over the floor, no collider of its own
+    mat.transform().SetPosition({0.0f, 0.01f, 0.0f});
+    mat.transform().SetLocalScale({0.2f, 1.0f, 0.2f});
+    mat.AddComponent<MeshRenderer>().mesh = BuiltinMeshes::Get("plane");
+    Paintable &top = mat.AddComponent<Paintable>();
+    top.textureSize = 64;
+    under.overlay = top;
+    SceneObject &nozzle = t.Create("Nozzle");
+    nozzle.transform().SetPosition({c.x, 0.5f, 0.0f});
+    nozzle.transform().LookAt({c.x, 0.0f, 0.0f});
+    PaintBrush &brush = nozzle.AddComponent<PaintBrush>();
+    brush.maxDistance = 1.0f;
+    brush.color = kInk;
+    t.RunFrames(1);
+    Color mean;
+    Vector2 uv;
+    EXPECT_EQ(top.PaintedSinceStored(mean, uv) > 0, c.onMat);
+    EXPECT_EQ(under.PaintedSinceStored(mean, uv) > 0, !c.onMat);
+    if (c.onMat) {
+        EXPECT_NEAR(uv.x, 0.5f + c.x / 2.0f, 0.03f) << "where the brush points on the mat";
+    }
+}
+
+const OverlayCase kOverlays[] = {
+    {"InsideTheMat", 0.5f, true},
+    {"BesideTheMat", 2.0f, false},
+};
+INSTANTIATE_TEST_SUITE_P(Floor, FloorOverlay, ::testing::ValuesIn(kOverlays),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
