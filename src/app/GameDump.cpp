@@ -2,6 +2,7 @@
 
 #include "app/StateDump.h"
 #include "game/GameStateDump.h"
+#include "items/paint/PaintDump.h"
 #include "platform/core/Scene.h"
 #include "platform/puppet/PuppetDump.h"
 #include "platform/ui/UiElement.h"
@@ -29,6 +30,7 @@ void RegisterDumpContributors() {
         DumpSpellState(scene, d);
         DumpShopState(scene, d);
         DumpWardrobeState(scene, d);
+        DumpPaintState(scene, d);
     });
 }
 

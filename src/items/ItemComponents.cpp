@@ -17,6 +17,13 @@
 #include "items/melee/MeleeShoot.h"
 #include "items/melee/Nunchaku.h"
 #include "items/melee/SlapMachine.h"
+#include "items/paint/SprayFacing.h"
+#include "items/paint/SprayPaint.h"
+#include "items/sky/BoltStrike.h"
+#include "items/sky/CloudRain.h"
+#include "items/sky/OrbitalStrike.h"
+#include "items/sky/ParticleZap.h"
+#include "items/sky/ShockDrone.h"
 #include "items/thrown/BreakOnImpact.h"
 #include "items/thrown/C4Explosive.h"
 #include "items/thrown/ImpactCameraShake.h"
@@ -74,6 +81,13 @@ void RegisterItemComponents() {
     ComponentRegistry::Register<Biohazard>();
     ComponentRegistry::Register<ParticlesAttachPuppet>();
     ComponentRegistry::Register<ParticlesSkinEffect>();
+    ComponentRegistry::Register<SprayPaint>();
+    ComponentRegistry::Register<SprayFacing>();
+    ComponentRegistry::Register<OrbitalStrike>();
+    ComponentRegistry::Register<ShockDrone>();
+    ComponentRegistry::Register<CloudRain>();
+    ComponentRegistry::Register<BoltStrike>();
+    ComponentRegistry::Register<ParticleZap>();
 }
 
 }  // namespace arena

@@ -407,6 +407,8 @@ void Renderer::DrawWorld(Scene &scene, int width, int height) {
     const Environment env = s.EnvironmentOf(*world);
     const Light *light = world->lights().empty() ? nullptr : world->lights().front();
     for (Camera *cam : s.cameras) {
+        // A camera that sees no layer (the UI's own) adds nothing to the 3D picture: not even its shadows.
+        if (cam->cullingMask.value == 0u) continue;
         s.DrawCamera(*world, *cam, width, height, static_cast<GLuint>(target), env, light, shadowsEnabled);
         ++s.stats.cameras;
     }

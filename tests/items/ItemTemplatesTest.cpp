@@ -6,6 +6,7 @@
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
 #include "interaction/StuffHandler.h"
+#include "items/sky/CloudRain.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/BreakOnImpact.h"
 #include "items/thrown/ImpactCameraShake.h"
@@ -397,7 +398,8 @@ TEST_F(ItemTemplates, ItemMenuHasOneReachableCellPerItemThatPicksIt) {
     const ShopManager *shop = scene().FindObjectOfType<ShopManager>();
     ASSERT_NE(shop, nullptr);
     std::vector<std::string> templates = TemplatesIn("items");
-    for (const char *folder : {"items/firearms", "items/melee", "items/drops", "items/explosives", "items/launchers", "items/shurikens"})
+    for (const char *folder : {"items/firearms", "items/melee", "items/drops", "items/explosives", "items/launchers",
+                               "items/shurikens", "items/paint", "items/sky"})
         for (const std::string &name : TemplatesIn(folder)) templates.push_back(name);
     for (const std::string &name : templates) {
         const auto n = std::count_if(shop->Stuff.items.begin(), shop->Stuff.items.end(),
@@ -427,7 +429,15 @@ TEST_F(ItemTemplates, ItemMenuHasOneReachableCellPerItemThatPicksIt) {
         EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f && r.xMax() <= 1920.0f && r.yMax() <= 1080.0f) << "off the screen";
         ASSERT_TRUE(UiTree::Click(scene(), path, reason)) << reason;
         Step(1);
-        EXPECT_EQ(StuffHandler::instance->currentStuffObject.name, entry.obj.name);
+        const SceneObject *proto = entry.obj.prototype();
+        if (proto && proto->GetComponent<CloudRain>()) {
+            // The cloud is left raining in the arena and the default item is back in hand.
+            Step(1);
+            EXPECT_EQ(StuffHandler::instance->currentStuffObject.name, StuffHandler::instance->defaultStuffObject.name);
+            EXPECT_NE(scene().Find(proto->name + "(Clone)"), nullptr);
+        } else {
+            EXPECT_EQ(StuffHandler::instance->currentStuffObject.name, entry.obj.name);
+        }
         EXPECT_EQ(arena.game().state, GameState::play);
         EXPECT_FALSE(UiPanels::Find(scene())->IsVisible("StuffMenu", "MenuUI"));
     }

@@ -1,11 +1,16 @@
 // Every item of the catalogue as a player gets it and uses it on the real arena: owned, picked from the
 // item menu's cell, then used at the standing dummy's chest with the item's own gesture (a tap for what
 // is thrown and for melee, a held finger for guns, a swipe across the chest for melee that swings on
-// one, a finger held at the dummy's feet and lifted for what drops from above). Each use costs the dummy health.
+// one, a finger held at the dummy's feet and lifted for what drops from above, the strike's or the drone's
+// own fire button, nothing at all for the rain cloud). Each use costs the dummy health; the spray can,
+// which does no harm, paints the dummy instead.
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
 #include "interaction/StuffHandler.h"
+#include "items/sky/CloudRain.h"
+#include "platform/effects/Paintable.h"
+#include "platform/geometry/Texture2D.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -21,13 +26,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace arena {
 namespace {
 
-enum class Gesture { Tap, Hold, Swipe, Drop, Fling, Stream };
+enum class Gesture { Tap, Hold, Swipe, Drop, Fling, Stream, Spray, Fire, Rain };
 
 struct UseCase {
     const char *name;      // test name
@@ -62,6 +69,9 @@ const UseCase kUses[] = {
     {"WaterHose", "水枪", Gesture::Stream},    {"Flamethrower", "火焰喷射器", Gesture::Stream},
     {"BiohazardGas", "毒气罐", Gesture::Stream}, {"GooGun", "粘液枪", Gesture::Stream},
     {"CoinSprinkler", "金币喷泉", Gesture::Stream},
+    {"RedSpray", "红色喷漆", Gesture::Spray},  {"BlueSpray", "蓝色喷漆", Gesture::Spray},
+    {"YellowSpray", "黄色喷漆", Gesture::Spray}, {"OrbitalStrike", "轨道打击", Gesture::Fire},
+    {"ShockDrone", "电击无人机", Gesture::Fire}, {"RainCloud", "雨云", Gesture::Rain},
 };
 
 constexpr const char *kChest = "/Dummy/Rig/CharacterModel/Hips/Spine/Chest";
@@ -111,6 +121,12 @@ protected:
         const std::string cell = "Shop/StuffMenu/Card/List/Content/Panel" + std::to_string(page + 1) + "/" + itemName;
         ASSERT_TRUE(UiTree::Click(a.scene(), cell, why)) << why;
         Run(2);
+        if (entry->obj.prototype() && entry->obj.prototype()->GetComponent<CloudRain>()) {
+            // The cloud stays raining and hands the default item back.
+            ASSERT_NE(a.scene().Find(entry->obj.prototype()->name + "(Clone)"), nullptr);
+            ASSERT_EQ(StuffHandler::instance->currentStuffObject.name, StuffHandler::instance->defaultStuffObject.name);
+            return;
+        }
         ASSERT_EQ(StuffHandler::instance->currentStuffObject.name, entry->obj.name);
         ASSERT_EQ(a.game().state, GameState::play);
     }
@@ -152,6 +168,21 @@ protected:
             Run(1);
             break;
         }
+        case Gesture::Spray:
+            InputSource::PointerDown(1, chest.x, chest.y);
+            Run(30);
+            InputSource::PointerUp(1, chest.x, chest.y);
+            Run(1);
+            break;
+        case Gesture::Fire: {
+            // The dummy stands where the aim starts, over the middle of the arena.
+            std::string why;
+            ASSERT_TRUE(UiTree::Click(a.scene(), "UI/Fire", why)) << why;
+            Run(1);
+            break;
+        }
+        case Gesture::Rain:
+            break;
         case Gesture::Drop: {
             // Held over the ground at the dummy's feet until what hangs there is above its head, then let go.
             const Vector3 at = Chest();
@@ -195,9 +226,15 @@ TEST_P(EveryEntry, PickedFromTheMenuAndUsedAtTheChestItCostsTheDummyHealth) {
     if (HasFatalFailure()) return;
     Run(30);  // the menu closes and the view settles, as a player's eye takes that long too
     const float health = a.dummy().health();
+    Paintable *skin = a.scene().Find("/Dummy")->GetComponentInChildren<Paintable>();
+    ASSERT_NE(skin, nullptr);
+    const std::vector<std::uint8_t> clean = skin->texture()->pixels();
     Use(c.gesture);
     Run(120);  // a throw lands, a swing's hit comes, a shot's delayed hit strikes
-    EXPECT_LT(a.dummy().health(), health) << c.itemName << " used at the chest did the dummy no harm";
+    if (c.gesture == Gesture::Spray)
+        EXPECT_NE(skin->texture()->pixels(), clean) << c.itemName << " sprayed at the chest left no paint on the dummy";
+    else
+        EXPECT_LT(a.dummy().health(), health) << c.itemName << " used at the chest did the dummy no harm";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryEntry, ::testing::ValuesIn(kUses),

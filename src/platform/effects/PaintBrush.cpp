@@ -14,6 +14,7 @@ void PaintBrush::Describe(TypeInfo<PaintBrush> &t) {
         .Field("color", &PaintBrush::color)
         .Field("layerMask", &PaintBrush::layerMask)
         .Field("maxDistance", &PaintBrush::maxDistance)
+        .Field("hitTriggers", &PaintBrush::hitTriggers)
         .Check([](const PaintBrush &b, ValidateContext &ctx) {
             if (b.radius <= 0.0f) ctx.Fault("radius", "must be above 0");
             if (b.maxDistance <= 0.0f) ctx.Fault("maxDistance", "must be above 0");
@@ -25,8 +26,10 @@ void PaintBrush::Update() { Spray(); }
 bool PaintBrush::Spray() {
     const Ray ray(transform().position(), transform().forward());
     RaycastHit hit;
-    if (!PhysicsWorld::Of(scene()).Raycast(ray, hit, maxDistance, layerMask) || !hit.transform) return false;
+    const QueryTriggers triggers = hitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore;
+    if (!PhysicsWorld::Of(scene()).Raycast(ray, hit, maxDistance, layerMask, triggers) || !hit.transform) return false;
     Paintable *target = hit.transform->gameObject().GetComponent<Paintable>();
+    if (!target) target = hit.transform->root().gameObject().GetComponentInChildren<Paintable>();
     return target && target->PaintAtPoint(hit.point, radius, color);
 }
 

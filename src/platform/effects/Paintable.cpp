@@ -7,6 +7,8 @@
 #include "platform/data/TypeInfo.h"
 #include "platform/geometry/Texture2D.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/SkinnedMeshRenderer.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -72,6 +74,7 @@ std::uint8_t Blend(std::uint8_t from, float to, float a) {
 void Paintable::Describe(TypeInfo<Paintable> &t) {
     t.Field("textureSize", &Paintable::textureSize)
         .Field("baseColor", &Paintable::baseColor)
+        .Field("overlay", &Paintable::overlay)
         .Method("StoreState", &Paintable::StoreState)
         .Method("Undo", &Paintable::Undo)
         .Check([](const Paintable &p, ValidateContext &ctx) {
@@ -83,17 +86,37 @@ void Paintable::Describe(TypeInfo<Paintable> &t) {
 void Paintable::Start() { Prepare(); }
 
 bool Paintable::Prepare() {
+    Material *material = nullptr;
     MeshRenderer *r = gameObject().GetComponent<MeshRenderer>();
-    if (!r) {
+    SkinnedMeshRenderer *skin = r ? nullptr : gameObject().GetComponent<SkinnedMeshRenderer>();
+    if (r) material = &r->material;
+    else if (skin) material = &skin->material;
+    if (!material) {
         if (!m_warned)
-            Log::WarningOnce(DescribeForLog() + ".renderer", DescribeForLog() + ": needs a MeshRenderer on the same object to paint");
+            Log::WarningOnce(DescribeForLog() + ".renderer",
+                             DescribeForLog() + ": needs a MeshRenderer or SkinnedMeshRenderer on the same object to paint");
         m_warned = true;  // a brush sprays every frame: no message string built each time
         return false;
     }
-    if (m_texture && r->material.texture == m_texture) return true;
+    if (m_texture && material->texture == m_texture) return true;
     const int size = std::clamp(textureSize, 1, 4096);
-    r->UniqueTexture(size, size, baseColor);
-    m_texture = r->material.texture;
+    Color blank = baseColor;
+    if (!material->texture) {
+        // The material's colour tints its texture: kept there, blue paint on an orange mat would come
+        // out brown. So the surface's colour goes into the blank texture and the tint to white.
+        blank = Color(baseColor.r * material->color.r, baseColor.g * material->color.g, baseColor.b * material->color.b,
+                      baseColor.a);
+        material->color = Color(1.0f, 1.0f, 1.0f, material->color.a);
+    }
+    if (r) {
+        r->UniqueTexture(size, size, blank);
+    } else {
+        auto own = material->texture ? std::make_shared<Texture2D>(*material->texture)
+                                     : std::make_shared<Texture2D>(size, size, blank);
+        own->MarkChanged();
+        material->texture = own;
+    }
+    m_texture = material->texture;
     // A fresh texture is clean: Undo before any StoreState wipes back to it.
     m_stored = m_texture->pixels();
     return true;
@@ -102,14 +125,23 @@ bool Paintable::Prepare() {
 Texture2D *Paintable::texture() { return Prepare() ? m_texture.get() : nullptr; }
 
 bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Color &color) {
+    if (Paintable *top = overlay.Get(); top && top != this)
+        if (const MeshRenderer *r = top->gameObject().GetComponent<MeshRenderer>()) {
+            Bounds reach = r->bounds();
+            reach.Expand(2.0f * kOverlayReach);
+            if (reach.Contains(worldPoint)) return top->PaintAtPoint(worldPoint, radius, color);
+        }
     if (!Prepare()) return false;
-    const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>();
-    const Mesh *mesh = r->mesh.get();
+    // A skinned surface is searched in the world, where its bones have bent it this frame; a plain
+    // mesh in its own space, so nothing has to be moved per vertex.
+    const std::vector<Vector3> *posed = nullptr;
+    const Mesh *mesh = Surface(posed);
     if (!mesh || mesh->uv.size() != mesh->vertices.size() || mesh->triangleCount() == 0) return false;
+    if (posed && posed->size() != mesh->vertices.size()) return false;
 
-    const Vector3 local = transform().InverseTransformPoint(worldPoint);
+    const Vector3 local = posed ? worldPoint : transform().InverseTransformPoint(worldPoint);
     const auto &tri = mesh->triangles;
-    const auto &verts = mesh->vertices;
+    const auto &verts = posed ? *posed : mesh->vertices;
     Nearest best;
     for (size_t i = 0; i + 2 < tri.size(); i += 3) {
         if (tri[i] >= verts.size() || tri[i + 1] >= verts.size() || tri[i + 2] >= verts.size()) continue;
@@ -126,9 +158,9 @@ bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Colo
     const Vector2 uv(ta.x * best.u + tb.x * best.v + tc.x * best.w, ta.y * best.u + tb.y * best.v + tc.y * best.w);
 
     // Texels per metre from how much texture the triangle covers for its size in the world.
-    const Vector3 wa = transform().TransformPoint(verts[tri[i]]);
-    const Vector3 wb = transform().TransformPoint(verts[tri[i + 1]]);
-    const Vector3 wc = transform().TransformPoint(verts[tri[i + 2]]);
+    const Vector3 wa = posed ? verts[tri[i]] : transform().TransformPoint(verts[tri[i]]);
+    const Vector3 wb = posed ? verts[tri[i + 1]] : transform().TransformPoint(verts[tri[i + 1]]);
+    const Vector3 wc = posed ? verts[tri[i + 2]] : transform().TransformPoint(verts[tri[i + 2]]);
     const float worldArea = Vector3::Cross(wb - wa, wc - wa).magnitude() * 0.5f;
     const float w = static_cast<float>(m_texture->width()), h = static_cast<float>(m_texture->height());
     const float texelArea =
@@ -137,13 +169,69 @@ bool Paintable::PaintAtPoint(const Vector3 &worldPoint, float radius, const Colo
     return PaintAtUv(uv, radius * texelsPerMetre, color);
 }
 
+const Mesh *Paintable::Surface(const std::vector<Vector3> *&posed) const {
+    posed = nullptr;
+    if (const MeshRenderer *r = gameObject().GetComponent<MeshRenderer>()) return r->mesh.get();
+    if (const SkinnedMeshRenderer *skin = gameObject().GetComponent<SkinnedMeshRenderer>()) {
+        posed = &skin->WorldVertices();
+        return skin->mesh.get();
+    }
+    return nullptr;
+}
+
+int Paintable::PaintedSinceStored(Color &mean, Vector2 &centreUv) {
+    if (!Prepare()) return 0;
+    const auto &px = m_texture->pixels();
+    if (m_stored.size() != px.size()) return 0;
+    const int w = m_texture->width(), h = m_texture->height();
+    double r = 0, g = 0, b = 0, u = 0, v = 0;
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            if (px[i] == m_stored[i] && px[i + 1] == m_stored[i + 1] && px[i + 2] == m_stored[i + 2]) continue;
+            r += px[i], g += px[i + 1], b += px[i + 2];
+            u += (x + 0.5) / w, v += (y + 0.5) / h;
+            ++count;
+        }
+    if (count == 0) return 0;
+    const double n = count;
+    mean = Color(static_cast<float>(r / n / 255.0), static_cast<float>(g / n / 255.0), static_cast<float>(b / n / 255.0), 1.0f);
+    centreUv = Vector2(static_cast<float>(u / n), static_cast<float>(v / n));
+    return count;
+}
+
+bool Paintable::PointAtUv(const Vector2 &uv, Vector3 &worldPoint) {
+    const std::vector<Vector3> *posed = nullptr;
+    const Mesh *mesh = Surface(posed);
+    if (!mesh || mesh->uv.size() != mesh->vertices.size()) return false;
+    const auto &verts = posed && posed->size() == mesh->vertices.size() ? *posed : mesh->vertices;
+    const auto &tri = mesh->triangles;
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (tri[i] >= verts.size() || tri[i + 1] >= verts.size() || tri[i + 2] >= verts.size()) continue;
+        const Vector2 &a = mesh->uv[tri[i]], &b = mesh->uv[tri[i + 1]], &c = mesh->uv[tri[i + 2]];
+        const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (std::fabs(det) < 1e-12f) continue;
+        const float wb = ((uv.x - a.x) * (c.y - a.y) - (c.x - a.x) * (uv.y - a.y)) / det;
+        const float wc = ((b.x - a.x) * (uv.y - a.y) - (uv.x - a.x) * (b.y - a.y)) / det;
+        const float wa = 1.0f - wb - wc;
+        constexpr float kEdge = -1e-4f;  // a point on a shared edge belongs to either side
+        if (wa < kEdge || wb < kEdge || wc < kEdge) continue;
+        const Vector3 p = verts[tri[i]] * wa + verts[tri[i + 1]] * wb + verts[tri[i + 2]] * wc;
+        worldPoint = posed ? p : transform().TransformPoint(p);
+        return true;
+    }
+    return false;
+}
+
 bool Paintable::PaintAtUv(const Vector2 &uv, float radiusTexels, const Color &color) {
     if (!Prepare()) return false;
     Texture2D &tex = *m_texture;
     const int w = tex.width(), h = tex.height();
     if (w <= 0 || h <= 0) return false;
-    // Never smaller than one texel, so a fine spray still leaves a mark.
-    const float radius = std::max(radiusTexels, 0.5f);
+    // Never so small that a fine spray leaves no mark: a disc of half a texel can fall between the
+    // centres of four texels (0.71 from each) and colour none of them.
+    const float radius = std::max(radiusTexels, 0.75f);
     const float cx = uv.x * static_cast<float>(w), cy = uv.y * static_cast<float>(h);
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - radius)));
     const int x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + radius)));

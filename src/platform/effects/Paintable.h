@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -11,12 +12,14 @@
 
 namespace arena {
 
+class Mesh;
 class Scene;
 class Texture2D;
 template <class T>
 class TypeInfo;
 
-/// A surface that takes paint: it gives the MeshRenderer on its object a texture of its own and stamps
+/// A surface that takes paint: it gives the MeshRenderer (or SkinnedMeshRenderer, painted as its bones
+/// pose it) on its object a texture of its own and stamps
 /// soft discs of colour into it. StoreState keeps the pixels as the clean state and Undo goes back to
 /// it, so a round can wipe the arena's graffiti in one call (UndoAll). The texture is made at Start or
 /// at the first paint, whichever comes first.
@@ -24,6 +27,10 @@ class Paintable : public Component {
 public:
     int textureSize = 256;           // texels a side when the material has no texture (one is copied as it is)
     Color baseColor = Color::white;  // the blank surface when the material has no texture
+    /// A thin surface lying on this one with no collider of its own (a mat on the floor): paint that
+    /// lands within its bounds (and kOverlayReach above or below them) goes onto it instead.
+    Ref<Paintable> overlay;
+    static constexpr float kOverlayReach = 0.05f;  // m
 
     static void Describe(TypeInfo<Paintable> &t);
 
@@ -37,6 +44,13 @@ public:
     /// Returns the texture to the last stored state (the one it started with when none was stored).
     void Undo();
 
+    /// What has been laid on since the last stored state: the texels that differ from it, their mean
+    /// colour and their centre in texture coordinates. 0 (mean and centre untouched) when clean.
+    int PaintedSinceStored(Color &mean, Vector2 &centreUv);
+    /// The surface point whose texture coordinates are `uv`, in the world (as posed now for a skinned
+    /// mesh); false when no triangle of the mesh covers `uv`.
+    bool PointAtUv(const Vector2 &uv, Vector3 &worldPoint);
+
     /// The paint texture (created on first use); null without a MeshRenderer on this object.
     Texture2D *texture();
 
@@ -47,6 +61,8 @@ public:
 
 private:
     bool Prepare();
+    /// The mesh and, for a skinned one, its vertices as posed in the world (null: use the mesh's own).
+    const Mesh *Surface(const std::vector<Vector3> *&posed) const;
 
     std::shared_ptr<Texture2D> m_texture;  // the renderer's own copy; another one set since is taken over
     std::vector<std::uint8_t> m_stored;    // RGBA, as Texture2D keeps them

@@ -26,6 +26,9 @@ struct Mesh {
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;        // empty, or one per vertex
     std::vector<Vector2> uv;             // empty, or one per vertex
+    /// Empty, or one per vertex: where emission masks are read, when they name regions other than the
+    /// texture's (the dummy's skin: its paint atlas in uv, its body parts here).
+    std::vector<Vector2> uv2;
     std::vector<Color> colors;           // empty, or one per vertex
     std::vector<std::uint32_t> triangles;  // three indices a triangle, clockwise seen from the front
     std::vector<BoneWeights> boneWeights;  // empty, or one per vertex (skinned meshes)

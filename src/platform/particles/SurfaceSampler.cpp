@@ -14,7 +14,9 @@ bool SurfaceSampler::Prepare(const SurfaceSource &source) {
     if (!m_mesh) return false;
     const std::vector<Vector3> &v = *m_vertices;
     const std::vector<std::uint32_t> &tri = m_mesh->triangles;
-    m_hasUv = m_mesh->uv.size() == v.size();
+    // Masks are read at the second coordinates where a mesh has them (they name its regions).
+    m_maskUv = m_mesh->uv2.size() == v.size() ? &m_mesh->uv2 : &m_mesh->uv;
+    m_hasUv = m_maskUv->size() == v.size();
     const size_t count = tri.size() / 3;
     m_cumulativeArea.reserve(count);
     float total = 0.0f;
@@ -47,7 +49,7 @@ SurfaceSampler::Point SurfaceSampler::Sample() const {
     p.position = v[ia] * wa + v[ib] * wb + v[ic] * wc;
     p.normal = Vector3::Cross(v[ib] - v[ia], v[ic] - v[ia]).normalized();
     if (m_hasUv) {
-        const std::vector<Vector2> &uv = m_mesh->uv;
+        const std::vector<Vector2> &uv = *m_maskUv;
         p.uv = uv[ia] * wa + uv[ib] * wb + uv[ic] * wc;
     }
     return p;

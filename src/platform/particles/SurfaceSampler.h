@@ -16,7 +16,7 @@ public:
     struct Point {
         Vector3 position;  // world
         Vector3 normal;    // world, unit: the front of the triangle
-        Vector2 uv;        // zero when the mesh has none
+        Vector2 uv;        // where masks are read (the mesh's uv2, else its uv); zero when it has neither
     };
 
     /// Measures `source` as it is now; false (and nothing to sample) when it has no usable triangle.
@@ -30,6 +30,7 @@ private:
     const Mesh *m_mesh = nullptr;
     std::vector<float> m_cumulativeArea;  // per triangle, running total; kept between frames
     bool m_hasUv = false;
+    const std::vector<Vector2> *m_maskUv = nullptr;  // the mesh's uv2 when it has them, else its uv
 };
 
 }  // namespace arena

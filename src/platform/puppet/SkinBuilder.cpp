@@ -151,10 +151,12 @@ std::uint32_t SkinBuilder::Vertex(const Vector3 &p, const Vector3 &n, const Colo
     m_mesh.colors.push_back(c);
     BoneWeights bw;
     const float t = Mathf::Clamp01(w.t);
-    // Texture coordinates name the body part: the centre of the dominant bone's cell in a 4 x 4 grid, so
-    // a 4 x 4 mask picks out a part of the skin (where a body part's particle effect may emit).
+    // The second coordinates name the body part: the centre of the dominant bone's cell in a 4 x 4 grid,
+    // so a 4 x 4 mask picks out a part of the skin (where a body part's particle effect may emit). The
+    // first are the paint atlas's, set by the grid that makes the vertex.
     const int bone = t < 0.5f ? w.a : w.b;
-    m_mesh.uv.emplace_back((static_cast<float>(bone % 4) + 0.5f) / 4.0f, (static_cast<float>(bone / 4) + 0.5f) / 4.0f);
+    m_mesh.uv.emplace_back(0.0f, 0.0f);
+    m_mesh.uv2.emplace_back((static_cast<float>(bone % 4) + 0.5f) / 4.0f, (static_cast<float>(bone / 4) + 0.5f) / 4.0f);
     if (w.a == w.b || t <= 0.0f) {
         bw.bones = {static_cast<std::uint16_t>(w.a), 0, 0, 0};
         bw.weights = {1.0f, 0.0f, 0.0f, 0.0f};
@@ -181,13 +183,21 @@ void SkinBuilder::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 std::uint32_t SkinBuilder::Grid(const Shape &shape) {
     const int rings = shape.rings, segments = shape.segments;
     const std::uint32_t first = vertexCount();
+    // Past the last tile the grids share it: paint there may show on two parts, nothing worse.
+    const int tile = std::min(m_grids++, kAtlasTiles * kAtlasTiles - 1);
+    const float side = 1.0f / static_cast<float>(kAtlasTiles), inset = side * 0.04f;
+    const Vector2 corner(static_cast<float>(tile % kAtlasTiles) * side + inset,
+                         static_cast<float>(tile / kAtlasTiles) * side + inset);
+    const float span = side - 2.0f * inset;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) {
             Vector3 p, n;
             Color c = kBody;
             Weighting w;
-            shape.surface(static_cast<float>(i) / rings, static_cast<float>(j) / segments, p, n, c, w);
+            const float u = static_cast<float>(i) / rings, v = static_cast<float>(j) / segments;
+            shape.surface(u, v, p, n, c, w);
             Vertex(p, n, c, w);
+            m_mesh.uv.back() = Vector2(corner.x + v * span, corner.y + u * span);
         }
     const int row = segments + 1;
     for (int i = 0; i < rings; ++i)

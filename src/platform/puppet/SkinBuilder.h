@@ -88,8 +88,14 @@ public:
     Mesh &mesh() { return m_mesh; }
     std::uint32_t vertexCount() const { return static_cast<std::uint32_t>(m_mesh.vertices.size()); }
 
+    /// Grids laid side by side on the uv atlas: each grid gets a square of its own (kAtlasTiles a side),
+    /// so paint laid on the skin's texture lands on one part only. Other pieces sit at uv (0, 0), a
+    /// corner no tile reaches.
+    static constexpr int kAtlasTiles = 5;
+
 private:
     Mesh &m_mesh;
+    int m_grids = 0;
 };
 
 }  // namespace arena::skin

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeInfo.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
 
@@ -60,6 +61,7 @@ void Canvas::OnDestroy() { OnDisable(); }
 void Canvas::Describe(TypeInfo<Canvas> &t) {
     t.Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("worldCamera", &Canvas::worldCamera)
         .Check([](const Canvas &c, ValidateContext &ctx) {
             if (c.referenceResolution.x <= 0.0f || c.referenceResolution.y <= 0.0f)
                 ctx.Fault("referenceResolution", "must be positive, e.g. [1920, 1080]");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/data/TypeInfoFwd.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
@@ -8,6 +9,8 @@
 #include <cstdint>
 
 namespace arena {
+
+class Camera;
 
 /// The root of a UI tree, covering the whole screen. Canvas units are reference pixels: the canvas is
 /// scaled by sqrt((w / refW) * (h / refH)), the rule Input::ReferenceScale uses, so at 1280 x 720 a
@@ -19,6 +22,9 @@ class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     Vector2 referenceResolution{1920.0f, 1080.0f};  // px
+    /// The camera the canvas is drawn for. Every canvas here lays out over the whole screen, so this
+    /// only records which camera shows it; an item's own canvas takes the scene's "UICamera".
+    Ref<Camera> worldCamera;
 
     /// Screen px per canvas unit for a screen of `screen` px.
     static float ScaleFor(const Vector2 &screen, const Vector2 &reference);
