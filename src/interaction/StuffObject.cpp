@@ -7,6 +7,8 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ProgressBarWidget.h"
+#include "platform/ui/RectTransform.h"
 
 namespace arena {
 
@@ -30,6 +32,20 @@ Image *StuffObject::LoadBar(const Scene &scene) {
     SceneObject *holder = SceneWalk::FindByName(scene, "StuffLoadingBar");
     if (!holder || holder->transform().childCount() == 0) return nullptr;
     return holder->transform().GetChild(0)->gameObject().GetComponent<Image>();
+}
+
+SceneObject *StuffObject::ShowInHud(Scene &scene, const Template &display, ProgressBarWidget *&bar) {
+    bar = nullptr;
+    SceneObject *hud = SceneWalk::FindByName(scene, "StuffHUD");
+    if (!hud || !display) return nullptr;
+    SceneObject &copy = scene.Instantiate(display, hud->transform().position(), Quaternion::identity, &hud->transform());
+    if (RectTransform *rect = copy.GetComponent<RectTransform>()) {
+        rect->SetOffsetMin(Vector2::zero);
+        rect->SetOffsetMax(Vector2::zero);
+    }
+    copy.transform().SetLocalScale(Vector3::one);
+    bar = copy.GetComponentInChildren<ProgressBarWidget>(true);
+    return &copy;
 }
 
 void StuffObject::OnDestroy() {

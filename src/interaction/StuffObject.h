@@ -14,9 +14,10 @@
 namespace arena {
 
 class Image;
+class ProgressBarWidget;
 class Scene;
-
 class SceneObject;
+struct Template;
 
 /// How a tap throws the item: a launched physical copy, or a copy turned toward the touched point.
 enum class ThrowModes { rigidbody = 0, raycast = 1 };
@@ -67,6 +68,9 @@ public:
     /// The item load bar every item shares: the image on the first child of "StuffLoadingBar" (which
     /// may sit in a HUD panel hidden when this is asked); null when the scene has none.
     static Image *LoadBar(const Scene &scene);
+    /// A copy of `display` (an item's own HUD panel: a magazine, a tank, a can's paint level) filling the
+    /// scene's "StuffHUD", and its first progress bar in `bar`; null, and no copy, when either is missing.
+    static SceneObject *ShowInHud(Scene &scene, const Template &display, ProgressBarWidget *&bar);
 
     void OnDestroy() override;
 

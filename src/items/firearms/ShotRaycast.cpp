@@ -45,17 +45,10 @@ void ShotRaycast::OnCreate() {
     currMag = magSize;
     if (Image *bar = loadBar.Get()) bar->fillAmount = 0.0f;
 
-    SceneObject *hud = SceneWalk::FindByName(scene(), "StuffHUD");
-    if (hud && magHUDPrefab) {
-        SceneObject &display =
-            scene().Instantiate(magHUDPrefab, hud->transform().position(), Quaternion::identity, &hud->transform());
-        if (RectTransform *rect = display.GetComponent<RectTransform>()) {
-            rect->SetOffsetMin(Vector2::zero);
-            rect->SetOffsetMax(Vector2::zero);
-        }
-        display.transform().SetLocalScale(Vector3::one);
-        magHUD = display;
-        magBar = display.GetComponentInChildren<ProgressBarWidget>(true);
+    ProgressBarWidget *bar = nullptr;
+    if (SceneObject *display = StuffObject::ShowInHud(scene(), magHUDPrefab, bar)) {
+        magHUD = *display;
+        magBar = bar;
     }
     m_hits.reserve(kHitCapacity);
     HoldAtCamera();

@@ -36,17 +36,10 @@ void SprayPaint::OnCreate() {
     loadBar = StuffObject::LoadBar(scene());
     if (SceneObject *part = sprayPaintObj.Get()) part->SetActive(false);
 
-    SceneObject *hud = SceneWalk::FindByName(scene(), "StuffHUD");
-    if (hud && sprayLevelPrefab) {
-        SceneObject &display =
-            scene().Instantiate(sprayLevelPrefab, hud->transform().position(), Quaternion::identity, &hud->transform());
-        if (RectTransform *rect = display.GetComponent<RectTransform>()) {
-            rect->SetOffsetMin(Vector2::zero);
-            rect->SetOffsetMax(Vector2::zero);
-        }
-        display.transform().SetLocalScale(Vector3::one);
-        sprayLevel = display;
-        sprayBar = display.GetComponentInChildren<ProgressBarWidget>(true);
+    ProgressBarWidget *bar = nullptr;
+    if (SceneObject *display = StuffObject::ShowInHud(scene(), sprayLevelPrefab, bar)) {
+        sprayLevel = *display;
+        sprayBar = bar;
     }
     m_hits.reserve(kHitCapacity);
 }

@@ -24,17 +24,10 @@ void ShotParticles::OnCreate() {
     loadBar = StuffObject::LoadBar(scene());
     // The bar is shared: the last item's refill must not show as this one's.
     if (Image *bar = loadBar.Get()) bar->fillAmount = 0.0f;
-    SceneObject *hud = SceneWalk::FindByName(scene(), "StuffHUD");
-    if (hud && particlesHUDPrefab) {
-        SceneObject &display = scene().Instantiate(particlesHUDPrefab, hud->transform().position(),
-                                                   Quaternion::identity, &hud->transform());
-        if (RectTransform *rect = display.GetComponent<RectTransform>()) {
-            rect->SetOffsetMin(Vector2::zero);
-            rect->SetOffsetMax(Vector2::zero);
-        }
-        display.transform().SetLocalScale(Vector3::one);
-        particlesHUD = display;
-        particlesBar = display.GetComponentInChildren<ProgressBarWidget>(true);
+    ProgressBarWidget *bar = nullptr;
+    if (SceneObject *display = StuffObject::ShowInHud(scene(), particlesHUDPrefab, bar)) {
+        particlesHUD = *display;
+        particlesBar = bar;
     }
     updatePos = Vector3::zero;
 }
