@@ -22,6 +22,8 @@ struct Options {
     std::string assets;    // --assets: where scene data lives
     std::string dumpState; // --dump-state FILE
     std::string script;    // --script FILE
+    std::string record;    // --record FILE
+    std::string replay;    // --replay FILE
     std::string screenshot;              // --screenshot FILE
     std::optional<double> screenshotAt;  // --at S
     bool fullscreen = false;

@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/Recording.h"
 #include "app/StateDump.h"
 #include "game/GameStateDump.h"
 #include "platform/core/Scene.h"
@@ -29,6 +30,8 @@ void RegisterDumpContributors() {
         DumpSpellState(scene, d);
         DumpShopState(scene, d);
         DumpWardrobeState(scene, d);
+        // Last: it folds in what the others wrote (health, coins, stage).
+        d["stateHash"] = StateHashOf(scene, d);
     });
 }
 

@@ -4,6 +4,10 @@
 #include "app/FocusLoss.h"
 #include "app/FrameDrawer.h"
 #include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/Recording.h"
+#include "app/Replay.h"
+#include "app/StateDump.h"
 #include "app/WindowState.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -15,6 +19,7 @@
 #include "render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +71,12 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 
+RecordedAct FocusLostAct() {
+    RecordedAct act;
+    act.kind = RecordedAct::Kind::FocusLost;
+    return act;
+}
+
 bool HasDisplay() {
     const char *x = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
@@ -91,13 +102,41 @@ WindowPlacement PlaceFromStored(const Options &options, const WindowState &store
 
 }  // namespace
 
-int RunWindow(const Options &options) {
+int RunWindow(const Options &given) {
     if (!HasDisplay()) {
         std::fprintf(stderr, "dummy-arena: no display to open a window on; run with --headless (or under xvfb-run)\n");
         return 2;
     }
+    // A replay runs on the recording's seed and settings, in a window of the recorded size, and owns the
+    // game's input: the live window's presses are held back until it ends.
+    ReplayStart replayStart;
+    if (!given.replay.empty() && !PrepareReplay(given.replay, given, replayStart)) return 2;
+    const bool replaying = !given.replay.empty();
+    const Options &options = replaying ? replayStart.options : given;
     GameSession session(options);
-    if (!session.Start()) return 2;
+    std::optional<ReplayPlayer> replay;
+    if (replaying) {
+        replay.emplace(std::move(replayStart.recording), HeadlessScriptHooks(), session.settings());
+        if (!options.windowSize) {
+            const auto [w, h] = replay->FirstScreenSize();
+            if (w >= WindowState::kMinSide && h >= WindowState::kMinSide) replayStart.options.windowSize = std::pair(w, h);
+        }
+        InputSource::SetTap([](const InputSource::Event &) { return false; });
+    }
+    Recorder recorder;
+    if (!options.record.empty()) {
+        const RecordingHeader header = HeaderFor(options.seed.value_or(1), options.scene, options.testMode, session.assets(), session.settings());
+        if (std::string error; !recorder.Open(options.record, header, error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!session.Start()) {
+        InputSource::SetTap({});
+        return 2;
+    }
+    long long replayFrame = 0;
+    bool replayDone = false;
 
     const std::filesystem::path stateFile = ResolveDataDir(options.dataDir) / WindowState::kFileName;
     const WindowState stored = WindowState::Load(stateFile);
@@ -182,12 +221,14 @@ int RunWindow(const Options &options) {
                         mouseDown = false;
                         for (const auto &[sdlId, id] : fingers) InputSource::PointerCancel(id);
                         fingers.clear();
-                        OnFocusLost(session.scene(), session.settings());
+                        if (!replaying) OnFocusLost(session.scene(), session.settings());
+                        recorder.NoteAct(FocusLostAct());
                         keepWindowState();
                     }
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:  // phones: the home button, a call
-                    OnFocusLost(session.scene(), session.settings());
+                    if (!replaying) OnFocusLost(session.scene(), session.settings());
+                    recorder.NoteAct(FocusLostAct());
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || guiTook) break;
@@ -250,7 +291,21 @@ int RunWindow(const Options &options) {
         frameMs = std::chrono::duration<float, std::milli>(now - last).count();
         last = now;
 
-        session.scene().Tick(dt);
+        if (!replay) {
+            session.scene().Tick(dt);
+            recorder.EndFrame(dt);
+        } else if (replayFrame < replay->FramesToPlay()) {
+            session.scene().Tick(replay->Feed(replayFrame, session.scene()));
+            ++replayFrame;
+        } else if (!replayDone) {
+            // The end stays on screen, still, until the player closes the window.
+            replayDone = true;
+            replay->Feed(replayFrame, session.scene());
+            bool matched = true;
+            const std::string hash = StateDump::Build(session.scene(), &session.settings(), false)["stateHash"].get<std::string>();
+            std::fprintf(stderr, "dummy-arena: %s\n", replay->Report(hash, matched).c_str());
+            if (!matched) code = 1;
+        }
         if (Input::cursorVisible() != cursorShown) {
             cursorShown = Input::cursorVisible();
             SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
@@ -263,6 +318,14 @@ int RunWindow(const Options &options) {
         drawer.Present();
     }
 
+    if (!options.dumpState.empty()) {
+        if (std::string error; !StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            if (code == 0) code = 2;
+        }
+    }
+    if (recorder.IsOpen()) recorder.Close(StateDump::Build(session.scene(), &session.settings(), false)["stateHash"].get<std::string>());
+    if (replaying) InputSource::SetTap({});
     keepWindowState();
     Mixer::SetCurrent(nullptr);
     mixer.reset();
