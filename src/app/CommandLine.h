@@ -24,6 +24,7 @@ struct Options {
     std::string script;    // --script FILE
     std::string record;    // --record FILE
     std::string replay;    // --replay FILE
+    std::string film;      // --film DIR
     std::string screenshot;              // --screenshot FILE
     std::optional<double> screenshotAt;  // --at S
     bool fullscreen = false;

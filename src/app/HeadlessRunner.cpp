@@ -42,6 +42,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -164,6 +165,7 @@ int RunHeadlessReplay(const Options &given) {
 
 int RunHeadless(const Options &options) {
     constexpr float kFrame = 1.0f / 60.0f;
+    constexpr long long kFilmEvery = 6;  // frames: 10 pictures a second of game time
     if (!options.replay.empty()) return RunHeadlessReplay(options);
 
     InputScript script;
@@ -233,6 +235,14 @@ int RunHeadless(const Options &options) {
     if (options.screenshotAt) until = std::max(until, *options.screenshotAt);
     const long long total = frames ? *frames : static_cast<long long>(std::ceil(until / kFrame - 1e-6)) + 1;
     bool pictureTaken = !options.screenshotAt;
+    if (!options.film.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.film, ec);
+        if (ec) {
+            std::fprintf(stderr, "dummy-arena: --film: cannot make %s: %s\n", options.film.c_str(), ec.message().c_str());
+            return 2;
+        }
+    }
 
     int code = 0;
     auto report = [&](ScriptRunner::Outcome o, const std::string &message) {
@@ -248,6 +258,15 @@ int RunHeadless(const Options &options) {
             pictureTaken = true;
             if (std::string reason; !screenshot(session.scene(), options.screenshot, reason))
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
+        }
+        if (!options.film.empty() && i % kFilmEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%05lld.png", i / kFilmEvery);
+            if (std::string reason; !screenshot(session.scene(), (std::filesystem::path(options.film) / name).string(), reason)) {
+                std::fprintf(stderr, "dummy-arena: --film: %s\n", reason.c_str());
+                code = 2;
+                break;
+            }
         }
         session.scene().Tick(kFrame);
         recorder.EndFrame(kFrame);

@@ -202,5 +202,24 @@ TEST_F(Replay, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
     EXPECT_EQ(replayed["frame"].get<long long>() > 0, true);
 }
 
+TEST_F(Replay, AGameRecordedInTheWindowPlaysBackHeadlessToTheSameState) {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to open the window)";
+    const fs::path rec = tmp / "window.rec";
+    // The window's own frame lengths and its size are what the recording has to carry.
+    const auto run = test::RunWindowUntil({"--record", rec.string(), "--window", "640x360", "--data-dir", (tmp / "player").string()},
+                                          {"SDL_AUDIODRIVER=dummy"}, "no such line", 4.0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = ReadText(rec);
+    EXPECT_NE(text.find("[\"size\",640,360]"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\"dt\":"), std::string::npos) << text.substr(0, 400);
+    ASSERT_NE(text.find("{\"end\":"), std::string::npos) << "closing the window ends the recording";
+
+    const auto replay = PlayBack(rec);
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_NE(replay.output.find("as recorded"), std::string::npos) << replay.output;
+    EXPECT_EQ(ReadJson(tmp / "replayed.json")["replay"]["asRecorded"], true);
+}
+
 }  // namespace
 }  // namespace arena
