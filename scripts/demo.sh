@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A tour of the game played headless, for anyone without a display: the menu, a stage won with thrown
+# A tour of the game played headless, for anyone without a display: the main menu, a stage won with thrown
 # blocks, the pistol, the rocket launcher, the bat, the grab, and a stage lost. Writes a picture of each
 # part and one video of the whole tour into OUT.
 # usage: scripts/demo.sh GAME_BINARY OUT   (run under xvfb-run where there is no display)
@@ -25,24 +25,27 @@ mkdir -p "$out/frames"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# Pictures at the reference screen: the scripts point at 1920 x 1080 pixels. The video is scaled down.
 frame=0
 for part in "${tour[@]}"; do
   IFS=: read -r name script seconds pictureAt <<<"$part"
   echo "demo: $name"
   film="$scratch/film-$name"
-  "$game" --headless --seed 1 --window 960x540 --seconds "$seconds" --script "$script" \
+  "$game" --headless --seed 1 --window 1920x1080 --seconds "$seconds" --script "$script" \
     --data-dir "$scratch/data-$name" --film "$film" --dump-state "$out/$name.json"
   pictures=("$film"/*.png)
   # The part's picture: the film's frame at that second, or its last.
   pick=$(awk -v s="$pictureAt" 'BEGIN { printf "%05d", s * 10 }')
   if [ -f "$film/$pick.png" ]; then cp "$film/$pick.png" "$out/$name.png"; else cp "${pictures[-1]}" "$out/$name.png"; fi
+  # The main menu, as the first part opens on it.
+  if [ "$frame" -eq 0 ]; then cp "$film/00004.png" "$out/0-menu.png"; fi
   for p in "${pictures[@]}"; do
     mv "$p" "$(printf '%s/frames/%05d.png' "$out" "$frame")"
     frame=$((frame + 1))
   done
 done
 
-ffmpeg -y -loglevel error -framerate 10 -i "$out/frames/%05d.png" -c:v libx264 -pix_fmt yuv420p -movflags +faststart \
+ffmpeg -y -loglevel error -framerate 10 -i "$out/frames/%05d.png" -vf scale=960:540 -c:v libx264 -pix_fmt yuv420p -movflags +faststart \
   "$out/tour.mp4"
 rm -rf "$out/frames"
 echo "demo: $(ls "$out"/*.png | wc -l) pictures and tour.mp4 ($frame frames, $((frame / 10)) s) in $out"
