@@ -4,6 +4,7 @@
 #include "app/FrameDrawer.h"
 #include "app/GameDump.h"
 #include "app/GameSession.h"
+#include "app/RecentReplays.h"
 #include "app/Recording.h"
 #include "app/Replay.h"
 #include "app/ScriptRunner.h"
@@ -88,6 +89,7 @@ void RegisterAllComponents() {
     RegisterImpactComponents();
     RegisterSpellComponents();
     RegisterShopComponents();
+    RegisterAppComponents();
     RegisterDumpContributors();
 }
 

@@ -5,6 +5,7 @@
 #include "app/FrameDrawer.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/RecentReplays.h"
 #include "app/Recording.h"
 #include "app/Replay.h"
 #include "app/StateDump.h"
@@ -107,38 +108,69 @@ int RunWindow(const Options &given) {
         std::fprintf(stderr, "dummy-arena: no display to open a window on; run with --headless (or under xvfb-run)\n");
         return 2;
     }
-    // A replay runs on the recording's seed and settings, in a window of the recorded size, and owns the
-    // game's input: the live window's presses are held back until it ends.
-    ReplayStart replayStart;
-    if (!given.replay.empty() && !PrepareReplay(given.replay, given, replayStart)) return 2;
-    const bool replaying = !given.replay.empty();
-    const Options &options = replaying ? replayStart.options : given;
-    GameSession session(options);
+    // The game on show: the player's own, recorded as it goes, or a recorded one being watched. A replay
+    // runs on the recording's seed and settings and owns the game's input: the live window's presses are
+    // held back until it ends. One asked for from the menu hands the window back to a fresh game of the
+    // player's after a moment on its end; one from the command line stays on its end.
+    const std::filesystem::path playerData = ResolveDataDir(given.dataDir);
+    std::unique_ptr<ReplayStart> replayStart;  // outlives its session: its folder holds the session's settings
+    std::unique_ptr<GameSession> session;
     std::optional<ReplayPlayer> replay;
-    if (replaying) {
-        replay.emplace(std::move(replayStart.recording), HeadlessScriptHooks(), session.settings());
-        if (!options.windowSize) {
-            const auto [w, h] = replay->FirstScreenSize();
-            if (w >= WindowState::kMinSide && h >= WindowState::kMinSide) replayStart.options.windowSize = std::pair(w, h);
-        }
-        InputSource::SetTap([](const InputSource::Event &) { return false; });
-    }
     Recorder recorder;
-    if (!options.record.empty()) {
-        const RecordingHeader header = HeaderFor(options.seed.value_or(1), options.scene, options.testMode, session.assets(), session.settings());
-        if (std::string error; !recorder.Open(options.record, header, error)) {
-            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
-            return 2;
+    long long replayFrame = 0;
+    bool replayDone = false;
+    bool backToPlayAfterReplay = false;
+    float replayEndShown = 0.0f;  // s
+    constexpr float kReplayEndShown = 3.0f;  // s
+
+    auto stateHash = [&] { return StateDump::Build(session->scene(), &session->settings(), false)["stateHash"].get<std::string>(); };
+    auto startPlay = [&]() -> bool {
+        InputSource::SetTap({});
+        replay.reset();
+        session.reset();
+        replayStart.reset();
+        session = std::make_unique<GameSession>(given);
+        std::filesystem::path file = given.record;
+        if (file.empty()) {
+            const std::filesystem::path folder = RecentReplays::Folder(playerData);
+            RecentReplays::Prune(folder, RecentReplays::kKept - 1);
+            file = RecentReplays::NewFile(folder);
         }
-    }
-    if (!session.Start()) {
+        const RecordingHeader header = HeaderFor(given.seed.value_or(1), given.scene, given.testMode, session->assets(), session->settings());
+        if (std::string why; !recorder.Open(file, header, why)) {
+            if (!given.record.empty()) return std::fprintf(stderr, "dummy-arena: %s\n", why.c_str()), false;
+            Log::Warning("this game is not recorded: " + why);
+        }
+        return session->Start();
+    };
+    auto startReplay = [&](const std::filesystem::path &file) -> bool {
+        auto next = std::make_unique<ReplayStart>();
+        if (!PrepareReplay(file, given, *next)) return false;
+        if (recorder.IsOpen()) recorder.Close(stateHash());
+        replay.reset();
+        session.reset();
+        replayStart = std::move(next);
+        session = std::make_unique<GameSession>(replayStart->options);
+        replay.emplace(std::move(replayStart->recording), HeadlessScriptHooks(), session->settings());
+        InputSource::SetTap([](const InputSource::Event &) { return false; });
+        replayFrame = 0;
+        replayDone = false;
+        replayEndShown = 0.0f;
+        return session->Start();
+    };
+    if (!(given.replay.empty() ? startPlay() : startReplay(given.replay))) {
         InputSource::SetTap({});
         return 2;
     }
-    long long replayFrame = 0;
-    bool replayDone = false;
+    Options placed = given;
+    if (replay && !given.windowSize) {
+        // The recorded screen, so the game sees the size it was played at.
+        const auto [w, h] = replay->FirstScreenSize();
+        if (w >= WindowState::kMinSide && h >= WindowState::kMinSide) placed.windowSize = std::pair(w, h);
+    }
+    const Options &options = placed;
 
-    const std::filesystem::path stateFile = ResolveDataDir(options.dataDir) / WindowState::kFileName;
+    const std::filesystem::path stateFile = playerData / WindowState::kFileName;
     const WindowState stored = WindowState::Load(stateFile);
     const WindowPlacement place = PlaceFromStored(options, stored);
 
@@ -151,7 +183,7 @@ int RunWindow(const Options &given) {
     o.maximized = place.maximized;
     o.fullscreen = place.fullscreen;
     std::string error;
-    if (!drawer.Open(o, session.scene(), session.assets(), error)) {
+    if (!drawer.Open(o, session->scene(), session->assets(), error)) {
         std::fprintf(stderr, "dummy-arena: cannot open the window: %s\n", error.c_str());
         return 2;
     }
@@ -221,13 +253,13 @@ int RunWindow(const Options &given) {
                         mouseDown = false;
                         for (const auto &[sdlId, id] : fingers) InputSource::PointerCancel(id);
                         fingers.clear();
-                        if (!replaying) OnFocusLost(session.scene(), session.settings());
+                        if (!replay) OnFocusLost(session->scene(), session->settings());
                         recorder.NoteAct(FocusLostAct());
                         keepWindowState();
                     }
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:  // phones: the home button, a call
-                    if (!replaying) OnFocusLost(session.scene(), session.settings());
+                    if (!replay) OnFocusLost(session->scene(), session->settings());
                     recorder.NoteAct(FocusLostAct());
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -277,7 +309,7 @@ int RunWindow(const Options &given) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 const std::string file = PictureName();
-                drawer.Draw(session.scene(), frameMs);
+                drawer.Draw(session->scene(), frameMs);
                 if (std::string reason; drawer.SavePng(file, reason)) Log::Info("saved " + file);
                 else Log::Warning("picture not saved: " + reason);
             }
@@ -292,44 +324,58 @@ int RunWindow(const Options &given) {
         last = now;
 
         if (!replay) {
-            session.scene().Tick(dt);
+            session->scene().Tick(dt);
             recorder.EndFrame(dt);
         } else if (replayFrame < replay->FramesToPlay()) {
-            session.scene().Tick(replay->Feed(replayFrame, session.scene()));
+            session->scene().Tick(replay->Feed(replayFrame, session->scene()));
             ++replayFrame;
         } else if (!replayDone) {
             // The end stays on screen, still, until the player closes the window.
             replayDone = true;
-            replay->Feed(replayFrame, session.scene());
+            replay->Feed(replayFrame, session->scene());
             bool matched = true;
-            const std::string hash = StateDump::Build(session.scene(), &session.settings(), false)["stateHash"].get<std::string>();
+            const std::string hash = StateDump::Build(session->scene(), &session->settings(), false)["stateHash"].get<std::string>();
             std::fprintf(stderr, "dummy-arena: %s\n", replay->Report(hash, matched).c_str());
-            if (!matched) code = 1;
+            if (!matched && !backToPlayAfterReplay) code = 1;
+        } else if (backToPlayAfterReplay && (replayEndShown += dt) > kReplayEndShown) {
+            backToPlayAfterReplay = false;
+            if (!startPlay()) {
+                code = 2;
+                break;
+            }
+            InputSource::SetScreenSize(drawer.width(), drawer.height());
+        }
+        if (auto asked = RecentReplays::TakeRequest()) {
+            if (startReplay(*asked)) backToPlayAfterReplay = true;
+            else if (!session) {
+                code = 2;
+                break;
+            }
         }
         if (Input::cursorVisible() != cursorShown) {
             cursorShown = Input::cursorVisible();
             SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
         }
-        if (!session.LoadRequestedScene()) {
+        if (!session->LoadRequestedScene()) {
             code = 2;
             break;
         }
-        drawer.Draw(session.scene(), frameMs);
+        drawer.Draw(session->scene(), frameMs);
         drawer.Present();
     }
 
     if (!options.dumpState.empty()) {
-        if (std::string error; !StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {
+        if (std::string error; !StateDump::Write(options.dumpState, StateDump::Build(session->scene(), &session->settings(), options.dumpObjects), error)) {
             std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
             if (code == 0) code = 2;
         }
     }
-    if (recorder.IsOpen()) recorder.Close(StateDump::Build(session.scene(), &session.settings(), false)["stateHash"].get<std::string>());
-    if (replaying) InputSource::SetTap({});
+    if (recorder.IsOpen()) recorder.Close(stateHash());
+    InputSource::SetTap({});
     keepWindowState();
     Mixer::SetCurrent(nullptr);
     mixer.reset();
-    return session.Finish() ? code : 2;
+    return session->Finish() ? code : 2;
 }
 
 }  // namespace arena

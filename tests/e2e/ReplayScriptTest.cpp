@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,52 @@ TEST_F(Replay, AGameRecordedInTheWindowPlaysBackHeadlessToTheSameState) {
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
     EXPECT_NE(replay.output.find("as recorded"), std::string::npos) << replay.output;
     EXPECT_EQ(ReadJson(tmp / "replayed.json")["replay"]["asRecorded"], true);
+}
+
+/// A recorded game's file in a player's folder, named for its start as the window names them.
+void PutRecording(const fs::path &dataDir, const std::string &stamp, const std::string &text = "{}\n") {
+    fs::create_directories(dataDir / "recordings");
+    std::ofstream(dataDir / "recordings" / (stamp + ".rec"), std::ios::binary) << text;
+}
+
+TEST_F(Replay, TheMainMenuListsTheNewestGamesAndARowAsksForItsOwn) {
+    const fs::path data = tmp / "player";
+    for (const char *stamp : {"20270101-090000", "20270103-142200", "20270102-235959", "20261231-235900", "20270103-142200-2"})
+        PutRecording(data, stamp);
+    std::ofstream(data / "recordings" / "notes.txt") << "not a game";
+    WriteText(tmp / "menu.json", R"({ "steps": [
+        {"at": 0.5, "expect": {"state": "menu", "recentReplays": ["01-03 14:22", "01-03 14:22", "01-02 23:59"]}},
+        {"at": 0.6, "click": "MainMenu/Replays/Row2"},
+        {"at": 0.7, "expect": {"replayAsked": "20270102-235959.rec"}} ] })");
+    const auto run = RunGame({"--headless", "--script", (tmp / "menu.json").string(), "--data-dir", data.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+
+    // With no games there is no list to click.
+    const fs::path empty = tmp / "nobody";
+    WriteText(tmp / "none.json", R"({ "steps": [ {"at": 0.5, "click": "MainMenu/Replays/Row0"} ] })");
+    const auto none = RunGame({"--headless", "--script", (tmp / "none.json").string(), "--data-dir", empty.string()});
+    EXPECT_EQ(none.exitCode, 2) << none.output;
+    EXPECT_NE(none.output.find("Replays"), std::string::npos) << none.output;
+}
+
+TEST_F(Replay, TheWindowRecordsEveryGameAndKeepsTheNewestFew) {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to open the window)";
+    const fs::path data = tmp / "player";
+    for (int day = 10; day < 16; ++day) PutRecording(data, "202601" + std::to_string(day) + "-120000");
+    const auto run = test::RunWindowUntil({"--window", "640x360", "--data-dir", data.string()}, {"SDL_AUDIODRIVER=dummy"},
+                                          "no such line", 3.0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(data / "recordings")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 5u) << "the newest four kept and this game's";
+    EXPECT_EQ(names.front(), "20260112-120000.rec");
+    const fs::path game = data / "recordings" / names.back();
+    EXPECT_NE(ReadText(game).find("{\"end\":"), std::string::npos);
+    const auto replay = PlayBack(game);
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_NE(replay.output.find("as recorded"), std::string::npos) << replay.output;
 }
 
 }  // namespace
