@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char *kExtension = ".rec";
 
+std::filesystem::path &RecordingNow() {
+    static std::filesystem::path file;
+    return file;
+}
+
 std::optional<std::filesystem::path> &Request() {
     static std::optional<std::filesystem::path> request;
     return request;
@@ -29,7 +34,8 @@ std::vector<std::filesystem::path> RecentReplays::Newest(const std::filesystem::
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == kExtension && it->is_regular_file(ec)) files.push_back(it->path());
-    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.filename() > b.filename(); });
+    // By the names without ".rec": a second game of one second ("...-142200-2") then sorts as the newer.
+    std::sort(files.begin(), files.end(), [](const auto &a, const auto &b) { return a.stem().string() > b.stem().string(); });
     if (files.size() > count) files.resize(count);
     return files;
 }
@@ -45,7 +51,7 @@ std::filesystem::path RecentReplays::NewFile(const std::filesystem::path &folder
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::filesystem::path file = folder / (std::string(stamp) + kExtension);
-    // Two games in one second (a quick restart) keep both; "-2" sorts after the plain name, so it is newer.
+    // Two games in one second (a quick restart) keep both; Newest takes the "-2" for the newer.
     for (int n = 2; std::filesystem::exists(file); ++n) file = folder / (std::string(stamp) + "-" + std::to_string(n) + kExtension);
     return file;
 }
@@ -58,7 +64,10 @@ std::string RecentReplays::Label(const std::filesystem::path &file) {
 
 void RecentReplays::Start() {
     const StoredSettings *settings = StoredSettings::Current();
-    m_files = settings ? Newest(Folder(settings->FilePath().parent_path()), rows.size()) : std::vector<std::filesystem::path>{};
+    m_files.clear();
+    if (settings)
+        for (const std::filesystem::path &file : Newest(Folder(settings->FilePath().parent_path()), rows.size() + 1))
+            if (file != RecordingNow() && m_files.size() < rows.size()) m_files.push_back(file);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SceneObject *row = rows[i].Get();
         if (!row) continue;
@@ -76,6 +85,8 @@ void RecentReplays::Watch(int row) {
     }
     Request() = m_files[static_cast<std::size_t>(row)];
 }
+
+void RecentReplays::SetRecordingNow(const std::filesystem::path &file) { RecordingNow() = file; }
 
 std::optional<std::filesystem::path> RecentReplays::TakeRequest() { return std::exchange(Request(), std::nullopt); }
 

@@ -43,6 +43,9 @@ public:
     /// The row's label: the game's start, "01-03 14:22".
     static std::string Label(const std::filesystem::path &file);
 
+    /// The game being recorded now, which the list leaves out (it is not over yet); empty for none.
+    static void SetRecordingNow(const std::filesystem::path &file);
+
     /// The replay a row asked for, handed out once; the dump shows one still waiting.
     static std::optional<std::filesystem::path> TakeRequest();
     static const std::optional<std::filesystem::path> &PendingRequest();

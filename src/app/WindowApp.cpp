@@ -137,6 +137,7 @@ int RunWindow(const Options &given) {
             file = RecentReplays::NewFile(folder);
         }
         const RecordingHeader header = HeaderFor(given.seed.value_or(1), given.scene, given.testMode, session->assets(), session->settings());
+        RecentReplays::SetRecordingNow(file);
         if (std::string why; !recorder.Open(file, header, why)) {
             if (!given.record.empty()) return std::fprintf(stderr, "dummy-arena: %s\n", why.c_str()), false;
             Log::Warning("this game is not recorded: " + why);
@@ -147,6 +148,7 @@ int RunWindow(const Options &given) {
         auto next = std::make_unique<ReplayStart>();
         if (!PrepareReplay(file, given, *next)) return false;
         if (recorder.IsOpen()) recorder.Close(stateHash());
+        RecentReplays::SetRecordingNow({});
         replay.reset();
         session.reset();
         replayStart = std::move(next);
