@@ -105,6 +105,4 @@ bool PrepareReplay(const std::filesystem::path &file, const Options &options, Re
     return true;
 }
 
-std::filesystem::path RecordingFileFor(const Options &options) { return options.record; }
-
 }  // namespace arena

@@ -52,7 +52,4 @@ struct ReplayStart {
 /// Reads `file` and checks it against this build and data. False after printing why it is not played.
 bool PrepareReplay(const std::filesystem::path &file, const Options &options, ReplayStart &out);
 
-/// The file a run with these options records into, or empty for none.
-std::filesystem::path RecordingFileFor(const Options &options);
-
 }  // namespace arena
