@@ -121,6 +121,7 @@ int RunWindow(const Options &given) {
     bool replayDone = false;
     bool backToPlayAfterReplay = false;
     float replayEndShown = 0.0f;  // s
+    bool firstGame = true;
     constexpr float kReplayEndShown = 3.0f;  // s
 
     auto stateHash = [&] { return StateDump::Build(session->scene(), &session->settings(), false)["stateHash"].get<std::string>(); };
@@ -130,7 +131,9 @@ int RunWindow(const Options &given) {
         session.reset();
         replayStart.reset();
         session = std::make_unique<GameSession>(given);
-        std::filesystem::path file = given.record;
+        // --record names the first game's file; a game after a replay goes with the others, not over it.
+        std::filesystem::path file = firstGame ? given.record : std::string();
+        firstGame = false;
         if (file.empty()) {
             const std::filesystem::path folder = RecentReplays::Folder(playerData);
             RecentReplays::Prune(folder, RecentReplays::kKept - 1);
@@ -139,7 +142,7 @@ int RunWindow(const Options &given) {
         const RecordingHeader header = HeaderFor(given.seed.value_or(1), given.scene, given.testMode, session->assets(), session->settings());
         RecentReplays::SetRecordingNow(file);
         if (std::string why; !recorder.Open(file, header, why)) {
-            if (!given.record.empty()) return std::fprintf(stderr, "dummy-arena: %s\n", why.c_str()), false;
+            if (file == given.record) return std::fprintf(stderr, "dummy-arena: %s\n", why.c_str()), false;
             Log::Warning("this game is not recorded: " + why);
         }
         return session->Start();
