@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 using test::ReadJson;
 using test::RunGame;
 
+// ALSA is asked for a card no machine has: the window then says it plays silent, once it is up.
+const std::vector<std::string> kNoSoundDevice = {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0"};
+constexpr const char *kWindowUp = "no sound device: playing silent";
+
 struct RecordedGame {
     const char *name;
     const char *script;
@@ -209,7 +213,7 @@ TEST_F(Replay, AGameRecordedInTheWindowPlaysBackHeadlessToTheSameState) {
     const fs::path rec = tmp / "window.rec";
     // The window's own frame lengths and its size are what the recording has to carry.
     const auto run = test::RunWindowUntil({"--record", rec.string(), "--window", "640x360", "--data-dir", (tmp / "player").string()},
-                                          {"SDL_AUDIODRIVER=dummy"}, "no such line", 4.0);
+                                          kNoSoundDevice, kWindowUp, 120.0, 2.0);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = ReadText(rec);
     EXPECT_NE(text.find("[\"size\",640,360]"), std::string::npos) << text.substr(0, 400);
@@ -253,8 +257,7 @@ TEST_F(Replay, TheWindowRecordsEveryGameAndKeepsTheNewestFew) {
     if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run to open the window)";
     const fs::path data = tmp / "player";
     for (int day = 10; day < 16; ++day) PutRecording(data, "202601" + std::to_string(day) + "-120000");
-    const auto run = test::RunWindowUntil({"--window", "640x360", "--data-dir", data.string()}, {"SDL_AUDIODRIVER=dummy"},
-                                          "no such line", 3.0);
+    const auto run = test::RunWindowUntil({"--window", "640x360", "--data-dir", data.string()}, kNoSoundDevice, kWindowUp, 120.0, 1.0);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(data / "recordings")) names.push_back(e.path().filename().string());
