@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps configure play test bench crashtest check fuzz asan clean
+.PHONY: all build deps configure play test bench crashtest check fuzz asan demo clean
 
 all: build
 
@@ -46,6 +46,16 @@ fuzz: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# A scripted tour played headless: pictures of each part and a video under build/demo/. Only this
+# target needs ffmpeg; it is installed here when missing.
+demo: build
+	@bash scripts/install-deps.sh demo
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
+		xvfb-run -a -s "-screen 0 1280x720x24" bash scripts/demo.sh ./$(BUILD)/dummy-arena build/demo; \
+	else \
+		bash scripts/demo.sh ./$(BUILD)/dummy-arena build/demo; \
+	fi
 
 clean:
 	rm -rf build

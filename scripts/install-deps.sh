@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, and only those that are missing.
 # Runs as root directly, through sudo otherwise. Safe to run again: it does nothing when all are there.
+# `install-deps.sh demo` also installs what `make demo` needs (ffmpeg for its video).
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )
+
+if [ "${1:-}" = demo ]; then
+  packages+=(ffmpeg)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

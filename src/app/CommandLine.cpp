@@ -42,9 +42,14 @@ std::string UsageText() {
   --frames N | --seconds S  run that long, then exit (headless)
   --scene NAME            the scene to load from data/scene/ (default: arena)
   --script FILE           play a scripted sequence of inputs (headless)
+  --record FILE           write the run's seed, data and every input to FILE (window or headless)
+  --replay FILE           play a recording back to the state it ended in (window or headless); refused
+                          when it was made with other game data or another build
   --dump-state FILE       write the game state as JSON at exit
   --dump-objects          include every live object in the dump
   --screenshot FILE --at S  render and save a PNG at game time S (headless; needs a display or xvfb-run)
+  --film DIR              save a picture every 6th frame (10 a second of game time) into DIR as 00000.png, ...
+                          (headless; needs a display or xvfb-run), the makings of a video
   --fullscreen            start the window in full screen
   --window WxH            the window's size in pixels, e.g. 1024x768 (wins over the size it had last time);
                           headless, the size pictures are taken at and the screen scripts point at
@@ -114,6 +119,12 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
             if (!need(i, a, o.assets)) return false;
         } else if (a == "--script") {
             if (!need(i, a, o.script)) return false;
+        } else if (a == "--film") {
+            if (!need(i, a, o.film)) return false;
+        } else if (a == "--record") {
+            if (!need(i, a, o.record)) return false;
+        } else if (a == "--replay") {
+            if (!need(i, a, o.replay)) return false;
         } else if (a == "--dump-state") {
             if (!need(i, a, o.dumpState)) return false;
         } else {
@@ -124,6 +135,10 @@ bool ParseCommandLine(const std::vector<std::string> &args, Options &o, std::str
     if (o.frames && o.seconds) return error = "give either --frames or --seconds, not both", false;
     if ((o.frames || o.seconds) && !o.headless && !o.check) return error = "--frames and --seconds need --headless", false;
     if (!o.script.empty() && !o.headless) return error = "--script needs --headless", false;
+    if (!o.replay.empty() && (!o.script.empty() || o.frames || o.seconds))
+        return error = "--replay plays the recording's own inputs and length: no --script, --frames or --seconds with it", false;
+    if (!o.film.empty() && (!o.headless || !o.replay.empty())) return error = "--film needs --headless (and no --replay)", false;
+    if (!o.replay.empty() && !o.record.empty()) return error = "give either --record or --replay, not both", false;
     if (o.screenshot.empty() != !o.screenshotAt) return error = "--screenshot FILE and --at S go together", false;
     if (!o.screenshot.empty() && !o.headless) return error = "--screenshot needs --headless (in the window, F12 saves a picture)", false;
     return true;

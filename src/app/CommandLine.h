@@ -22,6 +22,9 @@ struct Options {
     std::string assets;    // --assets: where scene data lives
     std::string dumpState; // --dump-state FILE
     std::string script;    // --script FILE
+    std::string record;    // --record FILE
+    std::string replay;    // --replay FILE
+    std::string film;      // --film DIR
     std::string screenshot;              // --screenshot FILE
     std::optional<double> screenshotAt;  // --at S
     bool fullscreen = false;

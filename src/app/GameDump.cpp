@@ -1,5 +1,7 @@
 #include "app/GameDump.h"
 
+#include "app/RecentReplays.h"
+#include "app/Recording.h"
 #include "app/StateDump.h"
 #include "game/GameStateDump.h"
 #include "items/paint/PaintDump.h"
@@ -31,6 +33,14 @@ void RegisterDumpContributors() {
         DumpShopState(scene, d);
         DumpWardrobeState(scene, d);
         DumpPaintState(scene, d);
+        if (const RecentReplays *replays = scene.FindObjectOfType<RecentReplays>()) {
+            nlohmann::json rows = nlohmann::json::array();
+            for (const auto &file : replays->files()) rows.push_back(RecentReplays::Label(file));
+            d["recentReplays"] = std::move(rows);
+        }
+        if (const auto &asked = RecentReplays::PendingRequest()) d["replayAsked"] = asked->filename().string();
+        // Last: it folds in what the others wrote (health, coins, stage).
+        d["stateHash"] = StateHashOf(scene, d);
     });
 }
 

@@ -4,6 +4,9 @@
 #include "app/FrameDrawer.h"
 #include "app/GameDump.h"
 #include "app/GameSession.h"
+#include "app/RecentReplays.h"
+#include "app/Recording.h"
+#include "app/Replay.h"
 #include "app/ScriptRunner.h"
 #include "app/SettingsFlushSystem.h"
 #include "app/StateDump.h"
@@ -40,9 +43,12 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 namespace arena {
 
@@ -83,6 +89,7 @@ void RegisterAllComponents() {
     RegisterImpactComponents();
     RegisterSpellComponents();
     RegisterShopComponents();
+    RegisterAppComponents();
     RegisterDumpContributors();
 }
 
@@ -109,8 +116,59 @@ int RunCheck(const Options &options) {
     return 2;
 }
 
+namespace {
+
+std::string StateHashNow(GameSession &session) {
+    return StateDump::Build(session.scene(), &session.settings(), false)["stateHash"].get<std::string>();
+}
+
+RecordedAct ActOf(const ScriptStep &step) {
+    RecordedAct act;
+    act.kind = step.kind == ScriptStep::Kind::Click    ? RecordedAct::Kind::Click
+               : step.kind == ScriptStep::Kind::Select ? RecordedAct::Kind::Select
+                                                       : RecordedAct::Kind::Call;
+    act.text = step.text;
+    act.args = step.args;
+    act.on = step.on;
+    return act;
+}
+
+int RunHeadlessReplay(const Options &given) {
+    ReplayStart start;  // outlives the session: its scratch folder holds the session's settings
+    if (!PrepareReplay(given.replay, given, start)) return 2;
+    const Options &options = start.options;
+    GameSession session(options);
+    if (!session.Start()) return 2;
+    ReplayPlayer player(std::move(start.recording), HeadlessScriptHooks(), session.settings());
+    const long long total = player.FramesToPlay();
+    int code = 0;
+    for (long long i = 0; i < total && code == 0; ++i) {
+        session.scene().Tick(player.Feed(i, session.scene()));
+        if (!session.LoadRequestedScene()) code = 2;
+    }
+    if (code == 0) player.Feed(total, session.scene());
+    nlohmann::json dump = StateDump::Build(session.scene(), &session.settings(), options.dumpObjects);
+    bool matched = true;
+    std::fprintf(stderr, "dummy-arena: %s\n", player.Report(dump["stateHash"].get<std::string>(), matched).c_str());
+    const bool truncated = !player.recording().truncation.empty();
+    dump["replay"] = {{"frames", total}, {"truncated", truncated}, {"asRecorded", matched && !truncated}};
+    if (!matched && code == 0) code = 1;
+    if (!options.dumpState.empty()) {
+        if (std::string error; !StateDump::Write(options.dumpState, dump, error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            if (code == 0) code = 2;
+        }
+    }
+    if (!session.Finish() && code == 0) code = 2;
+    return code;
+}
+
+}  // namespace
+
 int RunHeadless(const Options &options) {
     constexpr float kFrame = 1.0f / 60.0f;
+    constexpr long long kFilmEvery = 6;  // frames: 10 pictures a second of game time
+    if (!options.replay.empty()) return RunHeadlessReplay(options);
 
     InputScript script;
     if (!options.script.empty()) {
@@ -129,6 +187,15 @@ int RunHeadless(const Options &options) {
     }
 
     GameSession session(options);
+    Recorder recorder;
+    if (!options.record.empty()) {
+        std::string error;
+        const RecordingHeader header = HeaderFor(options.seed.value_or(1), options.scene, options.testMode, session.assets(), session.settings());
+        if (!recorder.Open(options.record, header, error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // Scripts speak reference pixels; --window trades that for a screen (and pictures) of its own size.
     const int screenWidth = options.windowSize ? options.windowSize->first : 1920;
     const int screenHeight = options.windowSize ? options.windowSize->second : 1080;
@@ -158,6 +225,7 @@ int RunHeadless(const Options &options) {
 
     ScriptRunner::Hooks hooks = HeadlessScriptHooks();
     hooks.screenshot = screenshot;
+    hooks.acted = [&recorder](const ScriptStep &step) { recorder.NoteAct(ActOf(step)); };
     ScriptRunner runner(std::move(script), hooks, &session.settings(), options.dumpObjects);
     std::string error;
     if (!runner.Precheck(session.scene(), error)) {
@@ -169,6 +237,14 @@ int RunHeadless(const Options &options) {
     if (options.screenshotAt) until = std::max(until, *options.screenshotAt);
     const long long total = frames ? *frames : static_cast<long long>(std::ceil(until / kFrame - 1e-6)) + 1;
     bool pictureTaken = !options.screenshotAt;
+    if (!options.film.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.film, ec);
+        if (ec) {
+            std::fprintf(stderr, "dummy-arena: --film: cannot make %s: %s\n", options.film.c_str(), ec.message().c_str());
+            return 2;
+        }
+    }
 
     int code = 0;
     auto report = [&](ScriptRunner::Outcome o, const std::string &message) {
@@ -185,7 +261,17 @@ int RunHeadless(const Options &options) {
             if (std::string reason; !screenshot(session.scene(), options.screenshot, reason))
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
+        if (!options.film.empty() && i % kFilmEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%05lld.png", i / kFilmEvery);
+            if (std::string reason; !screenshot(session.scene(), (std::filesystem::path(options.film) / name).string(), reason)) {
+                std::fprintf(stderr, "dummy-arena: --film: %s\n", reason.c_str());
+                code = 2;
+                break;
+            }
+        }
         session.scene().Tick(kFrame);
+        recorder.EndFrame(kFrame);
         if (!session.LoadRequestedScene()) code = 2;
     }
     if (code == 0) {
@@ -199,6 +285,7 @@ int RunHeadless(const Options &options) {
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
     }
+    recorder.Close(StateHashNow(session));
     if (!options.dumpState.empty()) {
         if (!session.settings().Flush() && code == 0) code = 2;
         if (!StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {

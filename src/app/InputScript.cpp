@@ -46,7 +46,7 @@ bool AsFloat(const nlohmann::json &j, float &out) {
     return true;
 }
 
-bool ToValue(const nlohmann::json &j, Value &out) {
+bool JsonToValue(const nlohmann::json &j, Value &out) {
     float f[3] = {};
     if (j.is_boolean()) out = j.get<bool>();
     else if (j.is_number_integer()) {
@@ -67,6 +67,8 @@ bool ToValue(const nlohmann::json &j, Value &out) {
 }
 
 }  // namespace
+
+bool ValueFromJson(const nlohmann::json &j, Value &out) { return JsonToValue(j, out); }
 
 bool InputScript::Parse(const std::string &text, InputScript &out, std::string &error) {
     nlohmann::json root;
@@ -135,7 +137,7 @@ bool InputScript::Parse(const std::string &text, InputScript &out, std::string &
                     if (!s["args"].is_array()) return fail("\"args\" must be a list");
                     for (const auto &a : s["args"]) {
                         Value value;
-                        if (!ToValue(a, value))
+                        if (!JsonToValue(a, value))
                             return fail("\"args\" holds numbers (whole ones within 32 bits), texts, true/false or [x, y, z]");
                         step.args.push_back(std::move(value));
                     }

@@ -34,6 +34,9 @@ struct InputScript {
     double Duration() const { return steps.empty() ? 0.0 : steps.back().at; }
 };
 
+/// A `call` argument as scripts write it: a bool, a whole number within 32 bits, a float, a text or [x, y, z].
+bool ValueFromJson(const nlohmann::json &j, Value &out);
+
 /// Compares `actual` (a dump) against `expected`: objects are matched key by key (keys not named are
 /// not compared), numbers within 1e-4, {"min": a, "max": b} as a range, {"contains": v} for a list
 /// holding v. Returns false and describes every difference.

@@ -144,6 +144,7 @@ ScriptRunner::Outcome ScriptRunner::Run(Scene &scene, const ScriptStep &s, std::
         }
         case K::Click:
             if (!m_hooks.click(scene, s.text, message)) return Outcome::Error;
+            if (m_hooks.acted) m_hooks.acted(s);
             return Outcome::Continue;
         case K::TapObject: {
             Vector2 p;
@@ -154,9 +155,11 @@ ScriptRunner::Outcome ScriptRunner::Run(Scene &scene, const ScriptStep &s, std::
         }
         case K::Select:
             if (!m_hooks.select(scene, s.text, message)) return Outcome::Error;
+            if (m_hooks.acted) m_hooks.acted(s);
             return Outcome::Continue;
         case K::Call:
             if (!CallMethod(scene, s.text, s.args, message, s.on)) return Outcome::Error;
+            if (m_hooks.acted) m_hooks.acted(s);
             return Outcome::Continue;
         case K::Screenshot:
             // A screenshot that cannot be written is reported; the run goes on.

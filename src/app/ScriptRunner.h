@@ -26,6 +26,9 @@ public:
         std::function<bool(Scene &, const std::string &file, std::string &reason)> screenshot;
         /// Picks a shop entry by name as a player would, through its menu.
         std::function<bool(Scene &, const std::string &item, std::string &reason)> select;
+        /// Told of each click, select and call that went through: they act on the scene without the
+        /// input, so a recording keeps them itself. May be empty.
+        std::function<void(const ScriptStep &)> acted;
     };
 
     enum class Outcome { Continue, ExpectFailed, Error };

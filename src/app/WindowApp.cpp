@@ -4,6 +4,11 @@
 #include "app/FocusLoss.h"
 #include "app/FrameDrawer.h"
 #include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "app/RecentReplays.h"
+#include "app/Recording.h"
+#include "app/Replay.h"
+#include "app/StateDump.h"
 #include "app/WindowState.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlMixer.h"
@@ -16,6 +21,7 @@
 #include "render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +74,12 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 
+RecordedAct FocusLostAct() {
+    RecordedAct act;
+    act.kind = RecordedAct::Kind::FocusLost;
+    return act;
+}
+
 bool HasDisplay() {
     const char *x = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
@@ -93,15 +105,79 @@ WindowPlacement PlaceFromStored(const Options &options, const WindowState &store
 
 }  // namespace
 
-int RunWindow(const Options &options) {
+int RunWindow(const Options &given) {
     if (!HasDisplay()) {
         std::fprintf(stderr, "dummy-arena: no display to open a window on; run with --headless (or under xvfb-run)\n");
         return 2;
     }
-    GameSession session(options);
-    if (!session.Start()) return 2;
+    // The game on show: the player's own, recorded as it goes, or a recorded one being watched. A replay
+    // runs on the recording's seed and settings and owns the game's input: the live window's presses are
+    // held back until it ends. One asked for from the menu hands the window back to a fresh game of the
+    // player's after a moment on its end; one from the command line stays on its end.
+    const std::filesystem::path playerData = ResolveDataDir(given.dataDir);
+    std::unique_ptr<ReplayStart> replayStart;  // outlives its session: its folder holds the session's settings
+    std::unique_ptr<GameSession> session;
+    std::optional<ReplayPlayer> replay;
+    Recorder recorder;
+    long long replayFrame = 0;
+    bool replayDone = false;
+    bool backToPlayAfterReplay = false;
+    float replayEndShown = 0.0f;  // s
+    bool firstGame = true;
+    constexpr float kReplayEndShown = 3.0f;  // s
 
-    const std::filesystem::path stateFile = ResolveDataDir(options.dataDir) / WindowState::kFileName;
+    auto stateHash = [&] { return StateDump::Build(session->scene(), &session->settings(), false)["stateHash"].get<std::string>(); };
+    auto startPlay = [&]() -> bool {
+        InputSource::SetTap({});
+        replay.reset();
+        session.reset();
+        replayStart.reset();
+        session = std::make_unique<GameSession>(given);
+        // --record names the first game's file; a game after a replay goes with the others, not over it.
+        std::filesystem::path file = firstGame ? given.record : std::string();
+        firstGame = false;
+        if (file.empty()) {
+            const std::filesystem::path folder = RecentReplays::Folder(playerData);
+            RecentReplays::Prune(folder, RecentReplays::kKept - 1);
+            file = RecentReplays::NewFile(folder);
+        }
+        const RecordingHeader header = HeaderFor(given.seed.value_or(1), given.scene, given.testMode, session->assets(), session->settings());
+        RecentReplays::SetRecordingNow(file);
+        if (std::string why; !recorder.Open(file, header, why)) {
+            if (file == given.record) return std::fprintf(stderr, "dummy-arena: %s\n", why.c_str()), false;
+            Log::Warning("this game is not recorded: " + why);
+        }
+        return session->Start();
+    };
+    auto startReplay = [&](const std::filesystem::path &file) -> bool {
+        auto next = std::make_unique<ReplayStart>();
+        if (!PrepareReplay(file, given, *next)) return false;
+        if (recorder.IsOpen()) recorder.Close(stateHash());
+        RecentReplays::SetRecordingNow({});
+        replay.reset();
+        session.reset();
+        replayStart = std::move(next);
+        session = std::make_unique<GameSession>(replayStart->options);
+        replay.emplace(std::move(replayStart->recording), HeadlessScriptHooks(), session->settings());
+        InputSource::SetTap([](const InputSource::Event &) { return false; });
+        replayFrame = 0;
+        replayDone = false;
+        replayEndShown = 0.0f;
+        return session->Start();
+    };
+    if (!(given.replay.empty() ? startPlay() : startReplay(given.replay))) {
+        InputSource::SetTap({});
+        return 2;
+    }
+    Options placed = given;
+    if (replay && !given.windowSize) {
+        // The recorded screen, so the game sees the size it was played at.
+        const auto [w, h] = replay->FirstScreenSize();
+        if (w >= WindowState::kMinSide && h >= WindowState::kMinSide) placed.windowSize = std::pair(w, h);
+    }
+    const Options &options = placed;
+
+    const std::filesystem::path stateFile = playerData / WindowState::kFileName;
     const WindowState stored = WindowState::Load(stateFile);
     const WindowPlacement place = PlaceFromStored(options, stored);
 
@@ -114,7 +190,7 @@ int RunWindow(const Options &options) {
     o.maximized = place.maximized;
     o.fullscreen = place.fullscreen;
     std::string error;
-    if (!drawer.Open(o, session.scene(), session.assets(), error)) {
+    if (!drawer.Open(o, session->scene(), session->assets(), error)) {
         std::fprintf(stderr, "dummy-arena: cannot open the window: %s\n", error.c_str());
         return 2;
     }
@@ -191,12 +267,14 @@ int RunWindow(const Options &options) {
                         mouseDown = false;
                         for (const auto &[sdlId, id] : fingers) InputSource::PointerCancel(id);
                         fingers.clear();
-                        OnFocusLost(session.scene(), session.settings());
+                        if (!replay) OnFocusLost(session->scene(), session->settings());
+                        recorder.NoteAct(FocusLostAct());
                         keepWindowState();
                     }
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:  // phones: the home button, a call
-                    OnFocusLost(session.scene(), session.settings());
+                    if (!replay) OnFocusLost(session->scene(), session->settings());
+                    recorder.NoteAct(FocusLostAct());
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || guiTook) break;
@@ -245,7 +323,7 @@ int RunWindow(const Options &options) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 const std::string file = PictureName();
-                drawer.Draw(session.scene(), frameMs);
+                drawer.Draw(session->scene(), frameMs);
                 if (std::string reason; drawer.SavePng(file, reason)) Log::Info("saved " + file);
                 else Log::Warning("picture not saved: " + reason);
             }
@@ -259,23 +337,59 @@ int RunWindow(const Options &options) {
         frameMs = std::chrono::duration<float, std::milli>(now - last).count();
         last = now;
 
-        session.scene().Tick(dt);
+        if (!replay) {
+            session->scene().Tick(dt);
+            recorder.EndFrame(dt);
+        } else if (replayFrame < replay->FramesToPlay()) {
+            session->scene().Tick(replay->Feed(replayFrame, session->scene()));
+            ++replayFrame;
+        } else if (!replayDone) {
+            // The end stays on screen, still, until the player closes the window.
+            replayDone = true;
+            replay->Feed(replayFrame, session->scene());
+            bool matched = true;
+            const std::string hash = StateDump::Build(session->scene(), &session->settings(), false)["stateHash"].get<std::string>();
+            std::fprintf(stderr, "dummy-arena: %s\n", replay->Report(hash, matched).c_str());
+            if (!matched && !backToPlayAfterReplay) code = 1;
+        } else if (backToPlayAfterReplay && (replayEndShown += dt) > kReplayEndShown) {
+            backToPlayAfterReplay = false;
+            if (!startPlay()) {
+                code = 2;
+                break;
+            }
+            InputSource::SetScreenSize(drawer.width(), drawer.height());
+        }
+        if (auto asked = RecentReplays::TakeRequest()) {
+            if (startReplay(*asked)) backToPlayAfterReplay = true;
+            else if (!session) {
+                code = 2;
+                break;
+            }
+        }
         if (Input::cursorVisible() != cursorShown) {
             cursorShown = Input::cursorVisible();
             SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
         }
-        if (!session.LoadRequestedScene()) {
+        if (!session->LoadRequestedScene()) {
             code = 2;
             break;
         }
-        drawer.Draw(session.scene(), frameMs);
+        drawer.Draw(session->scene(), frameMs);
         drawer.Present();
     }
 
+    if (!options.dumpState.empty()) {
+        if (std::string error; !StateDump::Write(options.dumpState, StateDump::Build(session->scene(), &session->settings(), options.dumpObjects), error)) {
+            std::fprintf(stderr, "dummy-arena: %s\n", error.c_str());
+            if (code == 0) code = 2;
+        }
+    }
+    if (recorder.IsOpen()) recorder.Close(stateHash());
+    InputSource::SetTap({});
     keepWindowState();
     Mixer::SetCurrent(nullptr);
     mixer.reset();
-    return session.Finish() ? code : 2;
+    return session->Finish() ? code : 2;
 }
 
 }  // namespace arena

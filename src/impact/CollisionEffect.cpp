@@ -93,10 +93,13 @@ void CollisionEffect::OnCollision(const Collision &collision) {
 void CollisionEffect::PlayHitSound() {
     AudioSource *source = audioSource.Get();
     if (hitSounds.empty() || !source) return;
+    // Drawn before the sound's position is read: that position follows the audio device's clock, and
+    // the game's random sequence must not, or a run in a window would not repeat.
+    const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(hitSounds.size())));
     // A hit right after another would cut the previous sound off before it is heard.
     const float position = source->time();
     if (!(position > kSoundRestartAfter || position == 0.0f)) return;
-    source->clip = hitSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(hitSounds.size())))];
+    source->clip = hitSounds[pick];
     source->Play();
 }
 

@@ -22,6 +22,24 @@ TEST(CommandLine, HeadlessRunWithEveryValueFlag) {
     EXPECT_EQ(o.scene, "puppet-demo");
 }
 
+TEST(CommandLine, RecordAndReplayRunInTheWindowOrHeadless) {
+    for (const bool headless : {false, true}) {
+        std::vector<std::string> record = {"--record", "game.rec"}, replay = {"--replay", "game.rec"};
+        if (headless) {
+            record.insert(record.end(), {"--headless", "--seconds", "2", "--film", "shots"});
+            replay.push_back("--headless");
+        }
+        Options r, p;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(record, r, error)) << error;
+        EXPECT_EQ(r.record, "game.rec");
+        EXPECT_EQ(r.film, headless ? "shots" : "");
+        ASSERT_TRUE(ParseCommandLine(replay, p, error)) << error;
+        EXPECT_EQ(p.replay, "game.rec");
+        EXPECT_TRUE(p.record.empty());
+    }
+}
+
 TEST(CommandLine, WindowSizeIsWidthByHeight) {
     const std::pair<const char *, std::pair<int, int>> cases[] = {
         {"1024x768", {1024, 768}}, {"2560X1080", {2560, 1080}}, {"160x160", {160, 160}}, {"16384x16384", {16384, 16384}}};
@@ -64,6 +82,12 @@ TEST(CommandLine, BadInputIsOneClearLine) {
         {{"--window", "100x100"}, "--window expects"},
         {{"--window", "20000x768"}, "--window expects"},
         {{"--window", "1024 x 768"}, "--window expects"},
+        {{"--headless", "--replay", "a.rec", "--script", "s.json"}, "--replay plays the recording's own"},
+        {{"--headless", "--replay", "a.rec", "--seconds", "3"}, "--replay plays the recording's own"},
+        {{"--replay", "a.rec", "--record", "b.rec"}, "either --record or --replay"},
+        {{"--record"}, "--record needs a value"},
+        {{"--film", "shots"}, "--film needs --headless"},
+        {{"--headless", "--film", "shots", "--replay", "a.rec"}, "--film needs --headless (and no --replay)"},
     };
     for (const BadFlags &c : cases) {
         SCOPED_TRACE(c.args.front());

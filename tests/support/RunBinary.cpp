@@ -1,6 +1,7 @@
 #include "support/RunBinary.h"
 
 #include <chrono>
+#include <optional>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -64,17 +65,19 @@ int ExitCodeOf(pid_t pid) {
 }  // namespace
 
 RunResult RunWindowUntil(const std::vector<std::string> &args, const std::vector<std::string> &env,
-                         const std::string &marker, double timeoutSeconds) {
+                         const std::string &marker, double timeoutSeconds, double thenSeconds) {
     RunResult result;
     int fd = -1;
     const pid_t pid = Spawn(args, env, fd, result.output);
     if (pid == 0) return result;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     bool asked = false, killed = false;
+    std::optional<std::chrono::steady_clock::time_point> seen;
     char buffer[4096];
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
-        if (!asked && (result.output.find(marker) != std::string::npos || now > until)) {
+        if (!seen && result.output.find(marker) != std::string::npos) seen = now;
+        if (!asked && ((seen && now >= *seen + std::chrono::duration<double>(thenSeconds)) || now > until)) {
             kill(pid, SIGTERM);
             asked = true;
         }

@@ -22,8 +22,9 @@ constexpr int kRunLimitSeconds = 240;
 RunResult RunGame(const std::vector<std::string> &args, const std::vector<std::string> &env = {});
 
 /// Runs the game in its window and closes it the way a player's close button or a logout does (SIGTERM,
-/// which SDL turns into a quit) once `marker` has shown in its output, or after `timeoutSeconds` without it.
+/// which SDL turns into a quit) once `marker` has shown in its output and `thenSeconds` more have passed,
+/// or after `timeoutSeconds` without it.
 RunResult RunWindowUntil(const std::vector<std::string> &args, const std::vector<std::string> &env,
-                         const std::string &marker, double timeoutSeconds = 30.0);
+                         const std::string &marker, double timeoutSeconds = 30.0, double thenSeconds = 0.0);
 
 }  // namespace arena::test

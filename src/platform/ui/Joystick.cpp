@@ -2,7 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeInfo.h"
-#include "platform/input/InputSource.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arena {
@@ -50,8 +50,10 @@ void Joystick::Release() {
 
 void Joystick::Publish(const Vector2 &v) {
     m_value = v;
-    InputSource::SetAxisOverride(horizontalAxis, v.x);
-    InputSource::SetAxisOverride(verticalAxis, v.y);
+    // Straight to the state, not through the source: the stick is the game's own reading of a finger,
+    // so a recording keeps the finger and a replay works the stick out again.
+    InputState::Instance().QueueAxisOverride(horizontalAxis, v.x);
+    InputState::Instance().QueueAxisOverride(verticalAxis, v.y);
 }
 
 void Joystick::Describe(TypeInfo<Joystick> &t) {
