@@ -15,12 +15,13 @@
 #include "platform/puppet/MuscleHit.h"
 #include "platform/puppet/Puppet.h"
 #include "platform/puppet/PuppetBehaviour.h"
-#include "platform/tween/Tweens.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace arena {
@@ -76,6 +77,16 @@ void DamageNumbers::Report(float amount) {
 
 void DamageNumbers::Update() {
     Listen();
+    for (int i = 0; i < static_cast<int>(m_shelf.size()); ++i) {
+        Shown &shown = m_shelf[static_cast<size_t>(i)];
+        if (shown.age < 0.0f) continue;
+        shown.age += Time::unscaledDeltaTime;
+        const float t = std::min(1.0f, shown.age / kLife);
+        if (RectTransform *rect = shown.rect.Get())
+            rect->anchoredPosition = shown.from + Vector2(0.0f, kRise * Evaluate(Ease::OutCubic, t));
+        if (CanvasGroup *group = shown.group.Get()) group->alpha = 1.0f - Evaluate(Ease::InQuad, t);
+        if (t >= 1.0f) PutAway(i);
+    }
     if (m_pending <= 0.0f) return;
     m_gathered += Time::unscaledDeltaTime;
     if (m_gathered < kGather) return;
@@ -83,35 +94,66 @@ void DamageNumbers::Update() {
     m_pending = 0.0f;
 }
 
+int DamageNumbers::TakeNumber() {
+    for (int i = 0; i < static_cast<int>(m_shelf.size()); ++i)
+        if (SceneObject *o = m_shelf[static_cast<size_t>(i)].object.Get(); o && !o->activeSelf()) return i;
+    if (static_cast<int>(m_shelf.size()) < kShelf) {
+        Transform *parent = panel.Get();
+        SceneObject &number = scene().Instantiate(numberPrefab, parent);
+        Shown shown;
+        shown.object = number;
+        for (Text *text : number.GetComponentsInChildren<Text>(true)) shown.texts.emplace_back(*text);
+        shown.rect = number.GetComponent<RectTransform>();
+        shown.group = number.GetComponent<CanvasGroup>();
+        m_shelf.push_back(std::move(shown));
+        return static_cast<int>(m_shelf.size()) - 1;
+    }
+    // All out: the one shown longest ago starts over here.
+    for (int tries = 0; tries < kShelf; ++tries) {
+        const int i = m_oldest;
+        m_oldest = (m_oldest + 1) % kShelf;
+        if (m_shelf[static_cast<size_t>(i)].object.Get()) return i;
+    }
+    return -1;
+}
+
+
+void DamageNumbers::PutAway(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(m_shelf.size())) return;
+    Shown &shown = m_shelf[static_cast<size_t>(slot)];
+    shown.age = -1.0f;
+    if (SceneObject *o = shown.object.Get()) o->SetActive(false);
+}
+
 void DamageNumbers::Spawn(float amount, const Vector3 &at) {
-    Transform *parent = panel.Get();
     Camera *camera = Camera::main(scene());
-    if (!numberPrefab || !parent || !camera) return;
+    if (!numberPrefab || !panel.Get() || !camera) return;
     const Vector3 screen = camera->WorldToScreenPoint(at);
     if (screen.z <= 0.0f) return;  // behind the camera
-    SceneObject &number = scene().Instantiate(numberPrefab, parent);
+    const int slot = TakeNumber();
+    if (slot < 0) return;
+    Shown &shown = m_shelf[static_cast<size_t>(slot)];
+    SceneObject &number = *shown.object.Get();
+    number.SetActive(false);  // so it starts over, with its rise, wherever it was
+    if (RectTransform *rect = shown.rect.Get()) rect->anchoredPosition = Vector2::zero;
+    if (CanvasGroup *group = shown.group.Get()) group->alpha = 1.0f;
     UIMoveCurrency::PlaceAt(number.transform(), {screen.x, screen.y, 0.0f});
+    number.SetActive(true);
     // Whole points read best; a graze under one still shows as 1.
-    const int shown = std::max(1, static_cast<int>(std::lround(amount)));
-    for (Text *text : number.GetComponentsInChildren<Text>()) text->text = "-" + std::to_string(shown);
+    const int value = std::max(1, static_cast<int>(std::lround(amount)));
+    char label[16];
+    std::snprintf(label, sizeof label, "-%d", value);
+    for (const Ref<Text> &text : shown.texts)
+        if (Text *t = text.Get()) t->text = label;
     ++m_shown;
-    if (RectTransform *rect = number.GetComponent<RectTransform>()) {
-        const Vector2 from = rect->anchoredPosition;
-        Tweens::To(*rect, [rect] { return rect->anchoredPosition; }, [rect](Vector2 p) { rect->anchoredPosition = p; },
-                   Vector2(from.x, from.y + kRise), kLife)
-            .SetEase(Ease::OutCubic);
+    RectTransform *rect = shown.rect.Get();
+    if (!rect) {
+        PutAway(slot);  // not a UI object: nowhere to rise
+        return;
     }
-    Ref<SceneObject> handle(&number);
-    Scene *owner = &scene();
-    if (CanvasGroup *group = number.GetComponent<CanvasGroup>()) {
-        Tweens::To(*group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, kLife)
-            .SetEase(Ease::InQuad)
-            .OnComplete([owner, handle] {
-                if (SceneObject *o = handle.Get()) owner->Destroy(*o);
-            });
-    } else {
-        scene().Destroy(number, kLife);
-    }
+    // Risen and faded by Update on real time: a tween per number would cost its closures on every hit.
+    shown.from = rect->anchoredPosition;
+    shown.age = 0.0f;
 }
 
 void DamageNumbers::Describe(TypeInfo<DamageNumbers> &t) {

@@ -35,7 +35,9 @@ protected:
     std::vector<SceneObject *> Shown() {
         std::vector<SceneObject *> out;
         for (Transform *child : a.Object("/Canvas/PopupGame").transform().children())
-            if (child->gameObject().name.rfind("DamageNumber", 0) == 0 && !child->gameObject().destroyPending())
+            // Shown: a faded number is put away, switched off, for the next hit to show again.
+            if (child->gameObject().name.rfind("DamageNumber", 0) == 0 && !child->gameObject().destroyPending() &&
+                child->gameObject().activeSelf())
                 out.push_back(&child->gameObject());
         return out;
     }
@@ -64,6 +66,29 @@ TEST_F(DamageNumbersTest, ABurstOfHitsShowsOneNumberOfItsSumWhereTheHitLanded) {
 
     a.RunSeconds(DamageNumbers::kLife + 0.2f);
     EXPECT_TRUE(Shown().empty()) << "gone once faded";
+}
+
+TEST_F(DamageNumbersTest, AStreamOfHitsReusesAFewNumbersInsteadOfMakingNewOnes) {
+    auto made = [&] {
+        int n = 0;
+        for (Transform *child : a.Object("/Canvas/PopupGame").transform().children())
+            if (child->gameObject().name.rfind("DamageNumber", 0) == 0 && !child->gameObject().destroyPending()) ++n;
+        return n;
+    };
+    for (int burst = 0; burst < 40; ++burst) {
+        a.dummy().SetHealth(1000.0f);
+        a.dummy().ApplyDamage(1.0f);
+        a.RunSeconds(0.15f);
+    }
+    EXPECT_EQ(numbers->shownCount(), 40);
+    EXPECT_LE(made(), DamageNumbers::kShelf);
+    EXPECT_GE(Shown().size(), 1u);
+    a.RunSeconds(DamageNumbers::kLife + 0.2f);
+    EXPECT_TRUE(Shown().empty());
+    a.dummy().ApplyDamage(2.0f);
+    a.RunSeconds(0.3f);
+    ASSERT_EQ(Shown().size(), 1u) << "a put-away number shows again";
+    for (Text *text : Shown()[0]->GetComponentsInChildren<Text>()) EXPECT_EQ(text->text, "-2");
 }
 
 TEST_F(DamageNumbersTest, NoneWithTheSettingOff) {
