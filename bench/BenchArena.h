@@ -2,6 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputSource.h"
+#include "platform/ui/UiTree.h"
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +35,18 @@ public:
     BenchArena(const BenchArena &) = delete;
     BenchArena &operator=(const BenchArena &) = delete;
 
+    /// Presses 开始 on the menu at the reference screen size and plays a second at 60 frames a second, so
+    /// the first stage is under way; false with the reason in `why` when there is no stage to start.
+    bool StartStage(std::string &why) {
+        Scene &scene = session->scene();
+        InputSource::SetScreenSize(1920, 1080);
+        scene.Tick(kBenchFrame);
+        if (!UiTree::Click(scene, "MainMenu/Play", why)) return false;
+        for (int i = 0; i < 60; ++i) scene.Tick(kBenchFrame);
+        return true;
+    }
+
+    static constexpr float kBenchFrame = 1.0f / 60.0f;
     std::unique_ptr<GameSession> session;
 
 private:

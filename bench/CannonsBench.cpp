@@ -43,14 +43,11 @@ void JellyOnTheDummy(benchmark::State &state) {
         return;
     }
     Scene &scene = arena.session->scene();
-    InputSource::SetScreenSize(1920, 1080);
-    scene.Tick(kFrame);
     std::string why;
-    if (!UiTree::Click(scene, "MainMenu/Play", why)) {
+    if (!arena.StartStage(why)) {
         state.SkipWithError(("no stage to start: " + why).c_str());
         return;
     }
-    for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
     Character *dummy = Character::instance;
     if (!dummy || !StuffHandler::instance) {
         state.SkipWithError("the arena has no dummy or item router");

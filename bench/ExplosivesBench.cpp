@@ -44,15 +44,11 @@ bool StartStage(benchmark::State &state, BenchArena &arena) {
         state.SkipWithError("the arena scene does not load");
         return false;
     }
-    Scene &scene = arena.session->scene();
-    InputSource::SetScreenSize(1920, 1080);
-    scene.Tick(kFrame);
     std::string why;
-    if (!UiTree::Click(scene, "MainMenu/Play", why)) {
+    if (!arena.StartStage(why)) {
         state.SkipWithError(("no stage to start: " + why).c_str());
         return false;
     }
-    for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
     Character *dummy = Character::instance;
     if (!dummy || !GameManager::instance || !StuffHandler::instance) {
         state.SkipWithError("the arena has no dummy, game controller or item router");

@@ -53,14 +53,11 @@ void MachineGunHeld(benchmark::State &state) {
         }
         GameSession &session = *arena.session;
         Scene &scene = session.scene();
-        InputSource::SetScreenSize(1920, 1080);
-        scene.Tick(kFrame);
         std::string why;
-        if (!UiTree::Click(scene, "MainMenu/Play", why)) {
+        if (!arena.StartStage(why)) {
             state.SkipWithError(("no stage to start: " + why).c_str());
             return;
         }
-        for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
         GameManager *game = GameManager::instance;
         Character *dummy = Character::instance;
         StuffHandler *router = StuffHandler::instance;

@@ -47,14 +47,11 @@ void FlamethrowerAndHoseHeld(benchmark::State &state) {
     }
     GameSession &session = *arena.session;
     Scene &scene = session.scene();
-    InputSource::SetScreenSize(1920, 1080);
-    scene.Tick(kFrame);
     std::string why;
-    if (!UiTree::Click(scene, "MainMenu/Play", why)) {
+    if (!arena.StartStage(why)) {
         state.SkipWithError(("no stage to start: " + why).c_str());
         return;
     }
-    for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
     Character *dummy = Character::instance;
     auto &library = SceneLoader::LibraryOf(scene, session.assets());
     const Template hoseT = library.Get("items/particles/water_hose");

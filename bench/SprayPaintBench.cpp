@@ -44,11 +44,8 @@ void SprayPaintStrokes(benchmark::State &state) {
         if (!arena.session) return state.SkipWithError("the arena scene does not load");
         GameSession &session = *arena.session;
         Scene &scene = session.scene();
-        InputSource::SetScreenSize(1920, 1080);
-        scene.Tick(kFrame);
         std::string why;
-        if (!UiTree::Click(scene, "MainMenu/Play", why)) return state.SkipWithError(("no stage to start: " + why).c_str());
-        for (int i = 0; i < 60; ++i) scene.Tick(kFrame);
+        if (!arena.StartStage(why)) return state.SkipWithError(("no stage to start: " + why).c_str());
         Character *dummy = Character::instance;
         StuffHandler *router = StuffHandler::instance;
         const Template can = SceneLoader::LibraryOf(scene, session.assets()).Get("items/paint/spray_red");

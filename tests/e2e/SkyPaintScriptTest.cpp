@@ -20,21 +20,9 @@ namespace arena {
 namespace {
 
 namespace fs = std::filesystem;
-using test::E2eScript;
+using test::E2eScriptInto;
 using test::ReadJson;
 using test::RunGame;
-
-/// The script with "{out}" replaced by `out`, written beside it.
-fs::path ScriptInto(const fs::path &out, const std::string &name) {
-    std::ifstream in(E2eScript(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (size_t at = s.find("{out}"); at != std::string::npos; at = s.find("{out}", at)) s.replace(at, 5, out.string());
-    const fs::path script = out / name;
-    std::ofstream(script) << s;
-    return script;
-}
 
 const nlohmann::json *ObjectAt(const nlohmann::json &dump, const std::string &path) {
     for (const auto &o : dump["objects"])
@@ -51,7 +39,7 @@ const nlohmann::json *PaintOn(const nlohmann::json &dump, const std::string &pat
 class SkyPaintScript : public ::testing::Test {
 protected:
     void Play(const std::string &script) {
-        const auto run = RunGame({"--headless", "--seed", "1", "--script", ScriptInto(tmp, script).string(), "--dump-objects",
+        const auto run = RunGame({"--headless", "--seed", "1", "--script", E2eScriptInto(tmp, script).string(), "--dump-objects",
                                   "--data-dir", (tmp / "data").string(), "--dump-state", (tmp / "end.json").string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }

@@ -19,21 +19,9 @@ namespace arena {
 namespace {
 
 namespace fs = std::filesystem;
-using test::E2eScript;
+using test::E2eScriptInto;
 using test::ReadJson;
 using test::RunGame;
-
-/// The script with "{out}" replaced by `out`, written beside it.
-fs::path ScriptInto(const fs::path &out, const std::string &name) {
-    std::ifstream in(E2eScript(name));
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    for (size_t at = s.find("{out}"); at != std::string::npos; at = s.find("{out}", at)) s.replace(at, 5, out.string());
-    const fs::path script = out / name;
-    std::ofstream(script) << s;
-    return script;
-}
 
 const nlohmann::json *Piece(const nlohmann::json &dump, const std::string &name) {
     for (const auto &p : dump["wardrobe"]["pieces"])
@@ -44,7 +32,7 @@ const nlohmann::json *Piece(const nlohmann::json &dump, const std::string &name)
 TEST(WardrobeScript, ABoughtShirtStaysOnThroughAFallAndIsWornAgainAtTheNextLaunch) {
     const TempDir scratch("wardrobe");
     const fs::path tmp = scratch.path();
-    const auto run = RunGame({"--headless", "--script", ScriptInto(tmp, "wear_and_fall.json").string(), "--data-dir",
+    const auto run = RunGame({"--headless", "--script", E2eScriptInto(tmp, "wear_and_fall.json").string(), "--data-dir",
                               (tmp / "data").string(), "--dump-state", (tmp / "end.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 

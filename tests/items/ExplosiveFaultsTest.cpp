@@ -37,22 +37,14 @@ protected:
         data.Write("templates/parts/set.json", R"({ "name": "Set", "children": [ { "name": "S", "components": [ { "type": "RigidBody" } ] } ] })");
         data.Write("templates/parts/empty_set.json", R"({ "name": "Empty", "children": [ { "name": "S" } ] })");
     }
-    LoadFaults Load(const std::string &objects) {
-        Scene scene;
-        LoadFaults faults;
-        data.Load(scene, objects, faults);
-        return faults;
-    }
     ScratchData data{"explosive-faults"};
 };
 
 TEST_P(ExplosiveFaults, AreLoadFaultsNamingTheFieldAndTheMendedDataLoadsClean) {
     const FaultCase &c = GetParam();
-    const LoadFaults faults = Load(c.objects);
-    const bool named = std::any_of(faults.begin(), faults.end(),
-                                   [&](const LoadFault &f) { return f.component == c.component && f.field == c.field; });
-    EXPECT_TRUE(named) << ScratchData::Joined(faults);
-    const LoadFaults none = Load(c.mended);
+    const LoadFaults faults = data.FaultsOf(c.objects);
+    EXPECT_TRUE(ScratchData::Names(faults, c.component, c.field)) << ScratchData::Joined(faults);
+    const LoadFaults none = data.FaultsOf(c.mended);
     EXPECT_TRUE(none.empty()) << ScratchData::Joined(none);
 }
 

@@ -304,9 +304,7 @@ protected:
 TEST_P(ParticleDataFaults, AreRefusedOnTheComponentAndField) {
     const DataFault &c = GetParam();
     EXPECT_FALSE(data.Load(world.scene(), c.object, faults));
-    bool named = false;
-    for (const LoadFault &f : faults) named = named || (f.component == c.component && f.field == c.field);
-    EXPECT_TRUE(named) << ScratchData::Joined(faults);
+    EXPECT_TRUE(ScratchData::Names(faults, c.component, c.field)) << ScratchData::Joined(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Particles, ParticleDataFaults, ::testing::ValuesIn(kFaults),

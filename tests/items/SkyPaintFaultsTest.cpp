@@ -34,22 +34,14 @@ protected:
                         { "type": "RectTransform" }, { "type": "Image", "imageType": "Filled" } ] } ] } ] })");
         data.Write("templates/ui/bare.json", R"({ "name": "Bare", "components": [ { "type": "RectTransform" } ] })");
     }
-    LoadFaults Load(const std::string &objects) {
-        Scene scene;
-        LoadFaults faults;
-        data.Load(scene, objects, faults);
-        return faults;
-    }
     ScratchData data{"sky-paint-faults"};
 };
 
 TEST_P(SkyPaintFaults, AreLoadFaultsNamingTheFieldAndTheMendedDataLoadsClean) {
     const FaultCase &c = GetParam();
-    const LoadFaults faults = Load(c.objects);
-    const bool named = std::any_of(faults.begin(), faults.end(),
-                                   [&](const LoadFault &f) { return f.component == c.component && f.field == c.field; });
-    EXPECT_TRUE(named) << ScratchData::Joined(faults);
-    const LoadFaults none = Load(c.mended);
+    const LoadFaults faults = data.FaultsOf(c.objects);
+    EXPECT_TRUE(ScratchData::Names(faults, c.component, c.field)) << ScratchData::Joined(faults);
+    const LoadFaults none = data.FaultsOf(c.mended);
     EXPECT_TRUE(none.empty()) << ScratchData::Joined(none);
 }
 

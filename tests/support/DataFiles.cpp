@@ -1,6 +1,7 @@
 #include "support/DataFiles.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace arena::test {
@@ -10,6 +11,17 @@ namespace fs = std::filesystem;
 fs::path SourceDir() { return fs::path(ARENA_SOURCE_DIR); }
 
 fs::path E2eScript(const std::string &name) { return SourceDir() / "tests/e2e/scripts" / name; }
+
+fs::path E2eScriptInto(const fs::path &out, const std::string &name) {
+    std::ifstream in(E2eScript(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (size_t at = s.find("{out}"); at != std::string::npos; at = s.find("{out}", at)) s.replace(at, 5, out.string());
+    const fs::path script = out / name;
+    std::ofstream(script) << s;
+    return script;
+}
 
 nlohmann::json ReadJson(const fs::path &file) {
     std::ifstream in(file);

@@ -12,6 +12,9 @@ namespace arena::test {
 std::filesystem::path SourceDir();
 /// A script of tests/e2e/scripts by file name.
 std::filesystem::path E2eScript(const std::string &name);
+/// That script with every "{out}" replaced by `out`, written into `out` under its own name (for scripts
+/// whose screenshots and dumps go to a test's folder).
+std::filesystem::path E2eScriptInto(const std::filesystem::path &out, const std::string &name);
 
 /// The JSON in `file` (comments skipped, so a hand-written data file with notes reads too); a discarded value when the file is missing
 /// or not JSON (`is_discarded()`, and neither an object nor an array), so a test checks the shape it needs.

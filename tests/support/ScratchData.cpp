@@ -1,5 +1,6 @@
 #include "support/ScratchData.h"
 
+#include "platform/core/Scene.h"
 #include "platform/data/SceneLoader.h"
 
 #include <fstream>
@@ -22,6 +23,19 @@ void ScratchData::Write(const std::string &file, const std::string &text) const 
 bool ScratchData::Load(Scene &scene, const std::string &objects, LoadFaults &faults) const {
     Write("scene/test.json", R"({ "objects": [ )" + objects + " ] }");
     return SceneLoader(root).Load(scene, "test", faults);
+}
+
+LoadFaults ScratchData::FaultsOf(const std::string &objects) const {
+    Scene scene;
+    LoadFaults faults;
+    Load(scene, objects, faults);
+    return faults;
+}
+
+bool ScratchData::Names(const LoadFaults &faults, const std::string &component, const std::string &field) {
+    for (const LoadFault &f : faults)
+        if (f.component == component && f.field == field) return true;
+    return false;
 }
 
 std::string ScratchData::Joined(const LoadFaults &faults) {

@@ -23,6 +23,10 @@ public:
     void Write(const std::string &file, const std::string &text) const;
     /// Loads a scene made of the JSON `objects` (the entries of its "objects" list) into `scene`.
     bool Load(Scene &scene, const std::string &objects, LoadFaults &faults) const;
+    /// The faults of loading the JSON `objects` into a scene of their own, thrown away after.
+    LoadFaults FaultsOf(const std::string &objects) const;
+    /// Whether one of `faults` is on `component`'s `field`.
+    static bool Names(const LoadFaults &faults, const std::string &component, const std::string &field);
     /// Every fault on its own line, for a failure message.
     static std::string Joined(const LoadFaults &faults);
 

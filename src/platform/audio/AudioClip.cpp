@@ -30,16 +30,12 @@ const std::vector<float> &AudioClip::samples() const {
             m_render = nullptr;
         }
         m_samples.resize(static_cast<size_t>(m_frames) * static_cast<size_t>(m_channels));
-        std::lock_guard lock(m_madeMutex);
         m_isMade = true;
     });
     return m_samples;
 }
 
-bool AudioClip::made() const {
-    std::lock_guard lock(m_madeMutex);
-    return m_isMade;
-}
+bool AudioClip::made() const { return m_isMade; }
 
 float AudioClip::Peak() const {
     float peak = 0.0f;

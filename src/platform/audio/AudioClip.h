@@ -1,8 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <mutex>  // once_flag
 #include <string>
 #include <vector>
 
@@ -39,8 +40,7 @@ private:
     mutable std::vector<float> m_samples;
     mutable std::function<std::vector<float>()> m_render;  // empty once made
     mutable std::once_flag m_made;
-    mutable bool m_isMade = false;
-    mutable std::mutex m_madeMutex;  // guards m_isMade for made()
+    mutable std::atomic<bool> m_isMade{false};
 };
 
 /// Clips are immutable once made, so every source playing the same sound shares one.
