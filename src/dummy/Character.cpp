@@ -106,6 +106,10 @@ Routine Character::AnchorUpdateRoutine() {
 // ---- health ----
 
 void Character::SetHealth(float value) {
+    // Every weapon's hit comes through here (most set the health straight), so the floating numbers
+    // are told here of what the dummy lost, not only of damage applied through ApplyDamage.
+    if (const float lost = _health - value; lost > 0.0f)
+        if (DamageNumbers *numbers = DamageNumbers::instance) numbers->Report(lost);
     _health = value;
     // Free play: the dummy takes every hit and is whole again instead of dying.
     if (const GameManager *game = GameManager::instance; value <= 0.0f && game && game->sandbox &&
@@ -130,7 +134,6 @@ void Character::ApplyDamage(float damage) {
     const bool grabbed = GameQueries::IsGrabEnabled();
     if (PuppetState() != PuppetBehaviour::State::Normal && !grabbed) return;
     SetHealth(_health - damage);
-    if (DamageNumbers *numbers = DamageNumbers::instance) numbers->Report(damage);
 }
 
 void Character::Dead() {

@@ -91,6 +91,20 @@ TEST_F(DamageNumbersTest, AStreamOfHitsReusesAFewNumbersInsteadOfMakingNewOnes) 
     for (Text *text : Shown()[0]->GetComponentsInChildren<Text>()) EXPECT_EQ(text->text, "-2");
 }
 
+// Weapons set the health straight; a number shows for what the dummy lost, none for health given back.
+TEST_F(DamageNumbersTest, AHitThatSetsTheHealthShowsItsLossAndAHealthRaiseShowsNothing) {
+    const float full = a.dummy().health();
+    a.dummy().SetHealth(full - 4.0f);
+    a.RunSeconds(0.3f);
+    ASSERT_EQ(Shown().size(), 1u);
+    for (Text *text : Shown()[0]->GetComponentsInChildren<Text>()) EXPECT_EQ(text->text, "-4");
+    a.RunSeconds(DamageNumbers::kLife + 0.2f);
+    a.dummy().SetHealth(full);
+    a.RunSeconds(0.3f);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(numbers->shownCount(), 1);
+}
+
 TEST_F(DamageNumbersTest, NoneWithTheSettingOff) {
     GameSettings::Set(GameSettings::Key::DamageNumbers, 0);
     a.dummy().ApplyDamage(4.0f);
