@@ -1,8 +1,10 @@
 // A stage as the player sees it, without rendering: the arena scene with its managers and full UI,
 // stage 1 started, the dummy standing and running its reactions, at the headless 1/60 s frame.
 // Counters: µs per frame (median and mean), allocations per frame and how many frames allocated at all
-// (a reaction starting may; a standing frame must not), and whether the dummy kept its feet.
+// (a reaction starting may; a standing frame must not), and whether the dummy kept its feet. Bare Bullet's
+// ragdoll is stepped once after each frame, timed apart (bare_us), for the frame's ratio to bare physics.
 #include "AllocCounter.h"
+#include "BareBulletScenario.h"
 #include "BenchArena.h"
 #include "FrameTimes.h"
 
@@ -47,10 +49,15 @@ void StageStanding(benchmark::State &state) {
             return;
         }
         game->StartGame(0);
-        for (int i = 0; i < kWarmupFrames; ++i) scene.Tick(kFrame);
+        BareBulletScenario bare(BareBulletScenario::Kind::Ragdoll, BareBulletScenario::Joints::Mixed);
+        for (int i = 0; i < kWarmupFrames; ++i) {
+            scene.Tick(kFrame);
+            bare.Step();
+        }
 
-        std::vector<double> us;
+        std::vector<double> us, bareUs;
         us.reserve(kTimedFrames);
+        bareUs.reserve(kTimedFrames);
         std::uint64_t allocations = 0;
         int allocatingFrames = 0;
         bool stood = true;
@@ -60,6 +67,8 @@ void StageStanding(benchmark::State &state) {
             scene.Tick(kFrame);
             const auto t1 = clock::now();
             const std::uint64_t a = allocs.Allocations();
+            bare.Step();
+            bareUs.push_back(std::chrono::duration<double>(clock::now() - t1).count() * 1e6);
             allocations += a;
             allocatingFrames += a > 0 ? 1 : 0;
             const double s = std::chrono::duration<double>(t1 - t0).count();
@@ -69,6 +78,9 @@ void StageStanding(benchmark::State &state) {
         }
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
+        state.counters["bare_us"] = MedianOf(bareUs);
+        state.counters["ratio"] = MedianOf(us) / MedianOf(bareUs);
+        state.counters["bare_head_y"] = bare.headHeight();
         state.counters["budget_us"] = kBudgetUs;
         state.counters["goal_us"] = kGoalUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
