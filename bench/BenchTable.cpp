@@ -189,8 +189,8 @@ int PrintBenchTable(const std::string &jsonPath, const std::string &referencePat
             if (c.reference && a && c.measure == Measure::Ratio) {
                 auto ref = reference.find(c.reference);
                 if (ref != reference.end() && ref->second > 0)
-                    gaps.push_back(Pad(c.reference, 20, false) + Pad(Fixed(*a, 1), 12, true) +
-                                   Pad(Fixed(ref->second, 1), 14, true) + Pad(Fixed(*a / ref->second, 2), 10, true));
+                    gaps.push_back(Pad(c.reference, 20, false) + Pad(Fixed(*a, 1), 14, true) +
+                                   Pad(Fixed(ref->second, 1), 16, true) + Pad(Fixed(*a / ref->second, 2), 8, true));
             }
         }
         out << Pad(std::string(c.label), w[0], false) << Pad(ours, w[1], true) << Pad(against, w[2], true)
@@ -203,8 +203,8 @@ int PrintBenchTable(const std::string &jsonPath, const std::string &referencePat
         out << "The stand-alone bare-Bullet output (" << referencePath << ") holds none of these scenarios.\n";
     } else {
         out << "\nIn-bench bare worlds against the stand-alone bare-Bullet program, same core, same session\n"
-            << Pad("scenario", 20, false) << Pad("in-bench µs", 12, true) << Pad("stand-alone µs", 14, true)
-            << Pad("ratio", 10, true) << "\n";
+            << Pad("scenario", 20, false) << Pad("in-bench µs", 14, true) << Pad("stand-alone µs", 16, true)
+            << Pad("ratio", 8, true) << "\n";
         for (const std::string &g : gaps) out << g << "\n";
     }
     return 0;

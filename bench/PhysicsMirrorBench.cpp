@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kWarmupSteps = 25;   // as the reference program
 constexpr int kTimedSteps = 500;   // 10 s of simulated time
+constexpr int kBlockSteps = 25;    // steps one world takes in a row (0.5 s simulated, a few ms)
 constexpr double kGoalRatio = 1.2;
 constexpr double kLimitRatio = 1.5;
 constexpr float kDt = 0.02f;
@@ -461,12 +462,9 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 void RunMirror(benchmark::State &state, BareBulletScenario::Kind kind, Mirror &ours, BareBulletScenario &bare,
                BareBulletScenario *bare6, BareBulletScenario *like, int warmupSteps) {
     using clock = std::chrono::steady_clock;
-    for (int i = 0; i < warmupSteps; ++i) {
-        ours.Step();
-        bare.Step();
-        if (bare6) bare6->Step();
-        if (like) like->Step();
-    }
+    for (int i = 0; i < warmupSteps; ++i) ours.Step();
+    for (BareBulletScenario *w : {&bare, bare6, like})
+        for (int i = 0; w && i < warmupSteps; ++i) w->Step();
     PhysicsWorld &world = PhysicsWorld::Of(ours.scene);
     std::vector<double> oursUs, bareUs, bare6Us, likeUs;
     for (auto *v : {&oursUs, &bareUs, &bare6Us, &likeUs}) v->reserve(kTimedSteps);
@@ -475,28 +473,40 @@ void RunMirror(benchmark::State &state, BareBulletScenario::Kind kind, Mirror &o
     const long bareRaysBefore = bare.rayHits(), bareSweepsBefore = bare.sweepHits();
     std::uint64_t allocations = 0;
 
+    // Each world takes kBlockSteps steps in a row before the next one has its turn. Stepped in turn one step
+    // each, the four worlds' data no longer fit the core's cache together and every step began cold: the
+    // bare worlds then ran 5-12 % slower than the stand-alone reference program, ours alike.
+    const auto bareBlock = [&](int steps) {
+        for (BareBulletScenario *w : {&bare, bare6, like}) {
+            if (!w) continue;
+            std::vector<double> &us = w == &bare ? bareUs : w == bare6 ? bare6Us : likeUs;
+            for (int k = 0; k < steps; ++k) {
+                const auto t0 = clock::now();
+                w->Step();
+                us.push_back(Seconds(t0, clock::now()) * 1e6);
+                if (w != &bare) continue;
+                bareContacts += bare.contactPointCount();
+                bareAwake += bare.awakeBodyCount();
+            }
+        }
+    };
+    int inBlock = 0;
     for (auto _ : state) {
         AllocCounter allocs;
         const auto t0 = clock::now();
         ours.Step();
         const auto t1 = clock::now();
         allocations += allocs.Allocations();
-        bare.Step();
-        const auto t2 = clock::now();
-        if (bare6) bare6->Step();
-        const auto t3 = clock::now();
-        if (like) like->Step();
-        const auto t4 = clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         oursUs.push_back(Seconds(t0, t1) * 1e6);
-        bareUs.push_back(Seconds(t1, t2) * 1e6);
-        bare6Us.push_back(Seconds(t2, t3) * 1e6);
-        likeUs.push_back(Seconds(t3, t4) * 1e6);
         oursContacts += world.contactPointCount();
-        bareContacts += bare.contactPointCount();
         oursAwake += world.awakeBodyCount();
-        bareAwake += bare.awakeBodyCount();
+        if (++inBlock == kBlockSteps) {
+            bareBlock(inBlock);
+            inBlock = 0;
+        }
     }
+    if (inBlock > 0) bareBlock(inBlock);
     const double steps = static_cast<double>(state.iterations());
     const double ours_us = MedianOf(oursUs), bare_us = MedianOf(bareUs), bare6_us = MedianOf(bare6Us), like_us = MedianOf(likeUs);
     // ratio: against the reference as it is (cone-twist joints); ratio_like: against bare Bullet with the

@@ -2,7 +2,8 @@
 // stage 1 started, the dummy standing and running its reactions, at the headless 1/60 s frame.
 // Counters: µs per frame (median and mean), allocations per frame and how many frames allocated at all
 // (a reaction starting may; a standing frame must not), and whether the dummy kept its feet. Bare Bullet's
-// ragdoll is stepped once after each frame, timed apart (bare_us), for the frame's ratio to bare physics.
+// ragdoll takes as many steps as there were frames, timed apart (bare_us), for the frame's ratio to bare
+// physics: 25 in a row after every 25 frames, so that neither runs in a cache the other has just filled.
 #include "AllocCounter.h"
 #include "BareBulletScenario.h"
 #include "BenchArena.h"
@@ -30,6 +31,7 @@ constexpr int kWarmupFrames = 180;   // 3 s: settled, the first reaction under w
 constexpr int kTimedFrames = 1800;   // 30 s of game time, several reactions
 constexpr double kBudgetUs = 300.0;
 constexpr double kGoalUs = 150.0;
+constexpr int kBareBlock = 25;
 
 void StageStanding(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
@@ -67,8 +69,12 @@ void StageStanding(benchmark::State &state) {
             scene.Tick(kFrame);
             const auto t1 = clock::now();
             const std::uint64_t a = allocs.Allocations();
-            bare.Step();
-            bareUs.push_back(std::chrono::duration<double>(clock::now() - t1).count() * 1e6);
+            if (us.size() % kBareBlock == kBareBlock - 1)
+                for (int k = 0; k < kBareBlock; ++k) {
+                    const auto b0 = clock::now();
+                    bare.Step();
+                    bareUs.push_back(std::chrono::duration<double>(clock::now() - b0).count() * 1e6);
+                }
             allocations += a;
             allocatingFrames += a > 0 ? 1 : 0;
             const double s = std::chrono::duration<double>(t1 - t0).count();
