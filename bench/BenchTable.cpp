@@ -197,6 +197,11 @@ int PrintBenchTable(const std::string &jsonPath, const std::string &referencePat
             << Pad(ratio, w[3], true) << Pad(goal, w[4], true) << "  " << verdict << "\n";
     }
     out << "(*) the gun's row sets its p99 against its own median frame.\n";
+    auto ragdoll = results.find("PhysicsMirror/ragdoll");
+    if (ragdoll != results.end() && ragdoll->second.Get("ratio_like"))
+        out << "The mirrors' bare ragdoll has the reference's cone-twist joints; against bare Bullet with the joint kinds"
+               " ours makes (6-DoF cones, hinges) the ragdoll's ratio is "
+            << Fixed(*ragdoll->second.Get("ratio_like"), 2) << ".\n";
     if (referencePath.empty()) {
         out << "No stand-alone bare-Bullet run given: its column is left out.\n";
     } else if (gaps.empty()) {
