@@ -56,25 +56,29 @@ void StageStanding(benchmark::State &state) {
             scene.Tick(kFrame);
             bare.Step();
         }
-
-        std::vector<double> us, bareUs;
-        us.reserve(kTimedFrames);
+        std::vector<double> bareUs;
         bareUs.reserve(kTimedFrames);
+        // Outside the frames' allocation counts: bare Bullet's steps are not the game's.
+        const auto bareCatchUp = [&](size_t frames) {
+            while (bareUs.size() < frames) {
+                const auto b0 = clock::now();
+                bare.Step();
+                bareUs.push_back(std::chrono::duration<double>(clock::now() - b0).count() * 1e6);
+            }
+        };
+
+        std::vector<double> us;
+        us.reserve(kTimedFrames);
         std::uint64_t allocations = 0;
         int allocatingFrames = 0;
         bool stood = true;
         for (auto _ : state) {
+            if (us.size() >= bareUs.size() + kBareBlock) bareCatchUp(us.size());
             AllocCounter allocs;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
             const auto t1 = clock::now();
             const std::uint64_t a = allocs.Allocations();
-            if (us.size() % kBareBlock == kBareBlock - 1)
-                for (int k = 0; k < kBareBlock; ++k) {
-                    const auto b0 = clock::now();
-                    bare.Step();
-                    bareUs.push_back(std::chrono::duration<double>(clock::now() - b0).count() * 1e6);
-                }
             allocations += a;
             allocatingFrames += a > 0 ? 1 : 0;
             const double s = std::chrono::duration<double>(t1 - t0).count();
@@ -84,6 +88,7 @@ void StageStanding(benchmark::State &state) {
         }
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
+        bareCatchUp(us.size());
         state.counters["bare_us"] = MedianOf(bareUs);
         state.counters["ratio"] = MedianOf(us) / MedianOf(bareUs);
         state.counters["bare_head_y"] = bare.headHeight();
