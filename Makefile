@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build deps configure play test bench crashtest check fuzz asan demo clean
+.PHONY: all build deps configure play test bench bench-table crashtest check fuzz asan demo clean
 
 all: build
 
@@ -27,8 +27,15 @@ test: build
 		ctest --preset $(PRESET) -j $(JOBS); \
 	fi
 
+# Every benchmark, then the stand-alone bare-Bullet program and the table of physics ratios.
+# CORE=N pins both to one core (taskset), as figures to compare need.
 bench: build
-	./$(BUILD)/arena_bench --benchmark_counters_tabular=true $(ARGS)
+	@CORE=$(CORE) bash scripts/bench.sh $(BUILD) $(ARGS)
+
+# Only the benchmarks the table reads (physics mirrors, puppet, stage, throws, machine gun).
+BENCH_TABLE_FILTER := ^(PhysicsMirror/|PhysicsScaling/|PuppetStanding/frame/|StageStanding/|ThrownBlocks/|MachineGunHeld/1/)
+bench-table: build
+	@CORE=$(CORE) bash scripts/bench.sh $(BUILD) '--benchmark_filter=$(BENCH_TABLE_FILTER)' $(ARGS)
 
 # Kills a process that keeps changing the stored settings, TRIALS times, and checks what survives.
 TRIALS ?= 50

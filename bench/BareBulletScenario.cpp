@@ -1,10 +1,11 @@
 // The scenario-building code of shared/bench/bare_bullet/bare_bullet.cpp (our own reference program),
 // kept step for step so the timings compare: only names follow this tree's style, and the parts the
-// benchmark does not mirror (sticks, sprung jelly, plane ground, substeps) are left out.
+// benchmark does not mirror (sprung jelly, plane ground, substeps) are left out.
 #include "BareBulletScenario.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct Rng {
     }
     btScalar Uni() { return btScalar(double(Next() >> 40) * (1.0 / 16777216.0)); }
     btScalar Range(btScalar a, btScalar b) { return a + (b - a) * Uni(); }
+    int Below(int n) { return int(Next() % std::uint64_t(n)); }
     btVector3 Unit() {
         for (;;) {
             btVector3 v(Range(-1, 1), Range(-1, 1), Range(-1, 1));
@@ -42,9 +44,11 @@ struct Rng {
 enum : int {
     kGroupStatic = 1,
     kGroupRagdoll = 2,
+    kGroupStick = 4,
     kGroupItem = 8,
     kMaskAll = -1,
-    kMaskRagdoll = kGroupStatic | kGroupRagdoll | kGroupItem,
+    kMaskRagdoll = kGroupStatic | kGroupRagdoll | kGroupItem,  // the ragdoll ignores its sticks
+    kMaskStick = kGroupStatic | kGroupItem,                    // sticks ignore the ragdoll and each other
 };
 
 struct World {
@@ -124,22 +128,24 @@ struct PartDef {
     btVector3 size;  // capsule: (radius, cylinder height, 0); box: half extents
     btVector3 pos;
     btScalar mass;
+    btScalar radius;   // surface distance from the long axis, where sticks go in
+    btScalar halfLen;  // half length along the long axis (z for the feet, y for the rest)
 };
 
 const PartDef kParts[kPartCount] = {
-    {false, {0.16f, 0.08f, 0.10f}, {0.00f, 1.00f, 0.00f}, 10.0f},
-    {false, {0.17f, 0.20f, 0.10f}, {0.00f, 1.30f, 0.00f}, 15.0f},
-    {true, {0.10f, 0.06f, 0.00f}, {0.00f, 1.67f, 0.00f}, 5.0f},
-    {true, {0.05f, 0.20f, 0.00f}, {-0.25f, 1.30f, 0.00f}, 2.5f},
-    {true, {0.045f, 0.19f, 0.00f}, {-0.25f, 0.99f, 0.00f}, 1.5f},
-    {true, {0.05f, 0.20f, 0.00f}, {0.25f, 1.30f, 0.00f}, 2.5f},
-    {true, {0.045f, 0.19f, 0.00f}, {0.25f, 0.99f, 0.00f}, 1.5f},
-    {true, {0.07f, 0.28f, 0.00f}, {-0.10f, 0.72f, 0.00f}, 8.0f},
-    {true, {0.06f, 0.30f, 0.00f}, {-0.10f, 0.29f, 0.00f}, 4.0f},
-    {true, {0.07f, 0.28f, 0.00f}, {0.10f, 0.72f, 0.00f}, 8.0f},
-    {true, {0.06f, 0.30f, 0.00f}, {0.10f, 0.29f, 0.00f}, 4.0f},
-    {false, {0.05f, 0.035f, 0.12f}, {-0.10f, 0.036f, 0.04f}, 1.5f},
-    {false, {0.05f, 0.035f, 0.12f}, {0.10f, 0.036f, 0.04f}, 1.5f},
+    {false, {0.16f, 0.08f, 0.10f}, {0.00f, 1.00f, 0.00f}, 10.0f, 0.10f, 0.08f},
+    {false, {0.17f, 0.20f, 0.10f}, {0.00f, 1.30f, 0.00f}, 15.0f, 0.10f, 0.20f},
+    {true, {0.10f, 0.06f, 0.00f}, {0.00f, 1.67f, 0.00f}, 5.0f, 0.10f, 0.13f},
+    {true, {0.05f, 0.20f, 0.00f}, {-0.25f, 1.30f, 0.00f}, 2.5f, 0.05f, 0.15f},
+    {true, {0.045f, 0.19f, 0.00f}, {-0.25f, 0.99f, 0.00f}, 1.5f, 0.045f, 0.14f},
+    {true, {0.05f, 0.20f, 0.00f}, {0.25f, 1.30f, 0.00f}, 2.5f, 0.05f, 0.15f},
+    {true, {0.045f, 0.19f, 0.00f}, {0.25f, 0.99f, 0.00f}, 1.5f, 0.045f, 0.14f},
+    {true, {0.07f, 0.28f, 0.00f}, {-0.10f, 0.72f, 0.00f}, 8.0f, 0.07f, 0.21f},
+    {true, {0.06f, 0.30f, 0.00f}, {-0.10f, 0.29f, 0.00f}, 4.0f, 0.06f, 0.21f},
+    {true, {0.07f, 0.28f, 0.00f}, {0.10f, 0.72f, 0.00f}, 8.0f, 0.07f, 0.21f},
+    {true, {0.06f, 0.30f, 0.00f}, {0.10f, 0.29f, 0.00f}, 4.0f, 0.06f, 0.21f},
+    {false, {0.05f, 0.035f, 0.12f}, {-0.10f, 0.036f, 0.04f}, 1.5f, 0.035f, 0.10f},
+    {false, {0.05f, 0.035f, 0.12f}, {0.10f, 0.036f, 0.04f}, 1.5f, 0.035f, 0.10f},
 };
 
 enum class JointKind { Cone, Hinge };
@@ -303,6 +309,28 @@ void AddGround(World &w) {
     g->setFriction(btScalar(1.0));
 }
 
+// 100 thin boxes (half 0.01 x 0.01 x 0.08, 0.1 kg) stuck half way into random parts by fixed
+// constraints, pointing outwards and never downwards; they meet only the ground and items.
+void AddSticks(World &w, const Ragdoll &ragdoll, int count, std::uint64_t seed) {
+    Rng rng(seed);
+    btCollisionShape *s = w.Shape(MakeBox(btVector3(btScalar(0.01), btScalar(0.01), btScalar(0.08))));
+    for (int i = 0; i < count; ++i) {
+        const int p = rng.Below(kPartCount);
+        const PartDef &d = kParts[p];
+        const btScalar phi = rng.Range(0, 2 * kPi);
+        btVector3 dir(btCos(phi), rng.Range(0, btScalar(0.6)), btSin(phi));
+        dir.normalize();
+        const btScalar along = rng.Range(btScalar(-0.7), btScalar(0.7)) * d.halfLen;
+        const btVector3 alongV = (p == kFootL || p == kFootR) ? btVector3(0, 0, along) : btVector3(0, along, 0);
+        const btVector3 pos = d.pos + alongV + dir * (d.radius + btScalar(0.04));
+        const btQuaternion q = shortestArcQuat(btVector3(0, 0, 1), dir);
+        btRigidBody *stick = w.Body(s, btScalar(0.1), At(pos, q), kGroupStick, kMaskStick);
+        btRigidBody *host = ragdoll.part[p];
+        const btTransform fa = host->getWorldTransform().inverse() * stick->getWorldTransform();
+        w.Constraint(std::make_unique<btFixedConstraint>(*host, *stick, fa, btTransform::getIdentity()));
+    }
+}
+
 void AddJellyGrid(World &w, const btVector3 &centre, const btVector3 &velocity, std::uint64_t seed) {
     const int nx = 8, ny = 4, nz = 3;
     const btScalar gap = btScalar(0.5);
@@ -372,6 +400,22 @@ void AddSleepingBlocks(World &w) {
         }
 }
 
+// The crowd: blocks (0.3 m, 0.8 kg) on the ground in a square grid 0.6 m apart beside the ragdoll;
+// every kCrowdAwakeEvery-th one may never sleep and is dropped from 0.2 m, the rest are set down and
+// fall asleep after Bullet's 2 s.
+void AddCrowd(World &w, int blocks) {
+    btCollisionShape *box = w.Shape(std::make_unique<btBoxShape>(btVector3(btScalar(0.15), btScalar(0.15), btScalar(0.15))));
+    const int columns = BareBulletScenario::CrowdColumns(blocks);
+    for (int n = 0; n < blocks; ++n) {
+        const bool awake = n % BareBulletScenario::kCrowdAwakeEvery == 0;
+        const btVector3 at(btScalar(-0.3 * columns + 0.6 * (n % columns)), btScalar(awake ? 0.35 : 0.15),
+                           btScalar(1.5 + 0.6 * (n / columns)));
+        btRigidBody *b = w.Body(box, btScalar(0.8), At(at), kGroupItem, kMaskAll);
+        b->setFriction(btScalar(0.6));
+        if (awake) b->setActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
 }  // namespace
 
 struct BareBulletScenario::State {
@@ -387,15 +431,18 @@ struct BareBulletScenario::State {
     btScalar t = 0;
 };
 
-BareBulletScenario::BareBulletScenario(Kind kind, Joints joints) : m_state(std::make_unique<State>()) {
+BareBulletScenario::BareBulletScenario(Kind kind, Joints joints, int crowdBodies) : m_state(std::make_unique<State>()) {
     State &s = *m_state;
     AddGround(s.world);
     s.ragdoll.Build(s.world, joints != Joints::Mixed, joints == Joints::ConesAsSixDof);
-    if (kind == Kind::Jelly) {
+    // The reference's order of creation: sticks, jelly, rocks.
+    if (kind == Kind::Sticks || kind == Kind::Heavy) AddSticks(s.world, s.ragdoll, kStickCount, 1001);
+    if (kind == Kind::Jelly || kind == Kind::Heavy) {
         AddJellyGrid(s.world, btVector3(0, btScalar(2.0), btScalar(-3.0)), btVector3(0, 1, 8), 11);
         AddJellyGrid(s.world, btVector3(btScalar(0.5), btScalar(2.4), btScalar(-5.5)), btVector3(0, 1, 8), 12);
     }
-    if (kind == Kind::Rocks) AddRocks(s.world, 2002);
+    if (kind == Kind::Rocks || kind == Kind::Heavy) AddRocks(s.world, 2002);
+    if (kind == Kind::Crowd) AddCrowd(s.world, std::max(0, crowdBodies - kPartCount));
     if (kind == Kind::Items) AddThrownBlocks(s.world, 4004);
     if (kind == Kind::Sleepers) AddSleepingBlocks(s.world);
     if (kind == Kind::Raycasts) {

@@ -1,10 +1,13 @@
-// The bare-Bullet reference scenarios (shared/bench/bare_bullet: ragdoll, jelly, rocks, raycasts) rebuilt
+// The bare-Bullet reference scenarios (shared/bench/bare_bullet: ragdoll, sticks, jelly, rocks, heavy,
+// raycasts) rebuilt
 // through the engine's physics layer (Scene, RigidBody, colliders, joints, queries) and stepped in the same
 // run as the bare worlds, step by step in turn. Counters: µs per 0.02 s step (median) of ours and of bare
 // Bullet (the reference's cone-twist ragdoll, its all-6-DoF variant, and one with the joint kinds our
 // components make), the ratios, and what each scene holds (contacts, awake bodies, head height, hit
 // rates), so a mirror that lost its situation (a fallen ragdoll, missing contacts) stops with an error
 // instead of a flattering figure. The benchmark's own time column is ours per step (manual time).
+// PhysicsScaling/N holds N dynamic bodies (the ragdoll and blocks, a quarter of the blocks awake) against
+// the same bodies in bare Bullet, to show how the layer's cost grows with the number of bodies.
 #include "AllocCounter.h"
 #include "FrameTimes.h"
 
@@ -15,7 +18,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/LayerCollision.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -35,10 +40,13 @@ namespace {
 
 constexpr int kWarmupSteps = 25;   // as the reference program
 constexpr int kTimedSteps = 500;   // 10 s of simulated time
+constexpr int kBlockSteps = 25;    // steps one world takes in a row (0.5 s simulated, a few ms)
 constexpr double kGoalRatio = 1.2;
 constexpr double kLimitRatio = 1.5;
 constexpr float kDt = 0.02f;
 constexpr float kPi = 3.14159265358979f;
+// The reference's collision groups as layers: items stay on the default layer and meet everything.
+constexpr int kGroundLayer = 11, kRagdollLayer = 8, kStickLayer = 9, kItemLayer = 0;
 
 // ---- the reference scenario tables (shared/bench/bare_bullet/bare_bullet.cpp) ----------------------
 
@@ -54,6 +62,7 @@ struct Rng {
     }
     float Uni() { return float(double(Next() >> 40) * (1.0 / 16777216.0)); }
     float Range(float a, float b) { return a + (b - a) * Uni(); }
+    int Below(int n) { return int(Next() % std::uint64_t(n)); }
     Vector3 Unit() {
         for (;;) {
             Vector3 v(Range(-1, 1), Range(-1, 1), Range(-1, 1));
@@ -72,6 +81,14 @@ Quaternion YawPitchRoll(float yaw, float pitch, float roll) {
             cr * cp * cy + sr * sp * sy};
 }
 
+// Bullet's shortestArcQuat(from, to) for unit vectors that are not opposite, to the same rounding.
+Quaternion ShortestArc(const Vector3 &from, const Vector3 &to) {
+    const Vector3 c = Vector3::Cross(from, to);
+    const float s = std::sqrt((1.0f + Vector3::Dot(from, to)) * 2.0f);
+    const float rs = 1.0f / s;
+    return {c.x * rs, c.y * rs, c.z * rs, s * 0.5f};
+}
+
 enum Part { kHips, kSpine, kHead, kUpperArmL, kLowerArmL, kUpperArmR, kLowerArmR,
             kUpperLegL, kLowerLegL, kUpperLegR, kLowerLegR, kFootL, kFootR, kPartCount };
 
@@ -81,22 +98,24 @@ struct PartDef {
     Vector3 size;  // capsule: (radius, cylinder height, 0); box: half extents
     Vector3 pos;
     float mass;
+    float radius;   // surface distance from the long axis, where sticks go in
+    float halfLen;  // half length along the long axis (z for the feet, y for the rest)
 };
 
 const PartDef kParts[kPartCount] = {
-    {"hips", false, {0.16f, 0.08f, 0.10f}, {0.00f, 1.00f, 0.00f}, 10.0f},
-    {"spine", false, {0.17f, 0.20f, 0.10f}, {0.00f, 1.30f, 0.00f}, 15.0f},
-    {"head", true, {0.10f, 0.06f, 0.00f}, {0.00f, 1.67f, 0.00f}, 5.0f},
-    {"upperarm_l", true, {0.05f, 0.20f, 0.00f}, {-0.25f, 1.30f, 0.00f}, 2.5f},
-    {"lowerarm_l", true, {0.045f, 0.19f, 0.00f}, {-0.25f, 0.99f, 0.00f}, 1.5f},
-    {"upperarm_r", true, {0.05f, 0.20f, 0.00f}, {0.25f, 1.30f, 0.00f}, 2.5f},
-    {"lowerarm_r", true, {0.045f, 0.19f, 0.00f}, {0.25f, 0.99f, 0.00f}, 1.5f},
-    {"upperleg_l", true, {0.07f, 0.28f, 0.00f}, {-0.10f, 0.72f, 0.00f}, 8.0f},
-    {"lowerleg_l", true, {0.06f, 0.30f, 0.00f}, {-0.10f, 0.29f, 0.00f}, 4.0f},
-    {"upperleg_r", true, {0.07f, 0.28f, 0.00f}, {0.10f, 0.72f, 0.00f}, 8.0f},
-    {"lowerleg_r", true, {0.06f, 0.30f, 0.00f}, {0.10f, 0.29f, 0.00f}, 4.0f},
-    {"foot_l", false, {0.05f, 0.035f, 0.12f}, {-0.10f, 0.036f, 0.04f}, 1.5f},
-    {"foot_r", false, {0.05f, 0.035f, 0.12f}, {0.10f, 0.036f, 0.04f}, 1.5f},
+    {"hips", false, {0.16f, 0.08f, 0.10f}, {0.00f, 1.00f, 0.00f}, 10.0f, 0.10f, 0.08f},
+    {"spine", false, {0.17f, 0.20f, 0.10f}, {0.00f, 1.30f, 0.00f}, 15.0f, 0.10f, 0.20f},
+    {"head", true, {0.10f, 0.06f, 0.00f}, {0.00f, 1.67f, 0.00f}, 5.0f, 0.10f, 0.13f},
+    {"upperarm_l", true, {0.05f, 0.20f, 0.00f}, {-0.25f, 1.30f, 0.00f}, 2.5f, 0.05f, 0.15f},
+    {"lowerarm_l", true, {0.045f, 0.19f, 0.00f}, {-0.25f, 0.99f, 0.00f}, 1.5f, 0.045f, 0.14f},
+    {"upperarm_r", true, {0.05f, 0.20f, 0.00f}, {0.25f, 1.30f, 0.00f}, 2.5f, 0.05f, 0.15f},
+    {"lowerarm_r", true, {0.045f, 0.19f, 0.00f}, {0.25f, 0.99f, 0.00f}, 1.5f, 0.045f, 0.14f},
+    {"upperleg_l", true, {0.07f, 0.28f, 0.00f}, {-0.10f, 0.72f, 0.00f}, 8.0f, 0.07f, 0.21f},
+    {"lowerleg_l", true, {0.06f, 0.30f, 0.00f}, {-0.10f, 0.29f, 0.00f}, 4.0f, 0.06f, 0.21f},
+    {"upperleg_r", true, {0.07f, 0.28f, 0.00f}, {0.10f, 0.72f, 0.00f}, 8.0f, 0.07f, 0.21f},
+    {"lowerleg_r", true, {0.06f, 0.30f, 0.00f}, {0.10f, 0.29f, 0.00f}, 4.0f, 0.06f, 0.21f},
+    {"foot_l", false, {0.05f, 0.035f, 0.12f}, {-0.10f, 0.036f, 0.04f}, 1.5f, 0.035f, 0.10f},
+    {"foot_r", false, {0.05f, 0.035f, 0.12f}, {0.10f, 0.036f, 0.04f}, 1.5f, 0.035f, 0.10f},
 };
 
 enum class JointKind { Cone, Hinge };
@@ -166,6 +185,7 @@ public:
         for (int i = 0; i < kPartCount; ++i) {
             const PartDef &d = kParts[i];
             SceneObject &o = scene.CreateObject(d.name, &root);
+            o.layer = kRagdollLayer;
             o.transform().SetLocalPosition(d.pos);
             Collider *c;
             if (d.capsule) {
@@ -259,8 +279,11 @@ public:
     float HeadHeight() const { return part[kHead]->worldCenterOfMass().y; }
 };
 
-SceneObject &Body(Scene &scene, const std::string &name, const Vector3 &at, const Quaternion &rot, float mass) {
+// The layer is set before the body is added: the world reads it when it makes the body.
+SceneObject &Body(Scene &scene, const std::string &name, const Vector3 &at, const Quaternion &rot, float mass,
+                  int layer = kItemLayer) {
     SceneObject &o = scene.CreateObject(name);
+    o.layer = layer;
     o.transform().SetPosition(at);
     o.transform().SetRotation(rot);
     RigidBody &b = o.AddComponent<RigidBody>();
@@ -287,6 +310,47 @@ void AddJellyGrid(Scene &scene, const Vector3 &centre, const Vector3 &velocity, 
                 o.GetComponent<RigidBody>()->SetVelocity(velocity);
             }
         }
+    }
+}
+
+// The sticks meet only the ground and items, said once for their layer as scene data says it.
+void AddSticks(Scene &scene, const MirrorRagdoll &ragdoll) {
+    // Filled in while switched off, as a loaded scene's is: the rule takes effect when it is enabled.
+    SceneObject &holder = scene.CreateObject("StickLayer");
+    holder.SetActive(false);
+    auto &rule = holder.AddComponent<LayerCollision>();
+    rule.layer = kStickLayer;
+    rule.collidesWith = {LayerMask::Of(kGroundLayer).value | LayerMask::Of(kItemLayer).value};
+    holder.SetActive(true);
+    Rng rng(1001);
+    for (int i = 0; i < BareBulletScenario::kStickCount; ++i) {
+        const int p = rng.Below(kPartCount);
+        const PartDef &d = kParts[p];
+        const float phi = rng.Range(0, 2 * kPi);
+        Vector3 dir(std::cos(phi), rng.Range(0, 0.6f), std::sin(phi));
+        dir = dir / dir.magnitude();
+        const float along = rng.Range(-0.7f, 0.7f) * d.halfLen;
+        const Vector3 alongV = (p == kFootL || p == kFootR) ? Vector3(0, 0, along) : Vector3(0, along, 0);
+        const Vector3 at = d.pos + alongV + dir * (d.radius + 0.04f);
+        SceneObject &o = Body(scene, "Stick" + std::to_string(i), at, ShortestArc(Vector3::forward, dir), 0.1f, kStickLayer);
+        auto &box = o.AddComponent<BoxCollider>();
+        box.size = {0.02f, 0.02f, 0.16f};
+        box.friction = 0.5f;  // Bullet's default
+        o.AddComponent<FixedJoint>().connectedBody = ragdoll.part[p];
+    }
+}
+
+void AddCrowd(Scene &scene, int blocks) {
+    const int columns = BareBulletScenario::CrowdColumns(blocks);
+    for (int n = 0; n < blocks; ++n) {
+        const bool awake = n % BareBulletScenario::kCrowdAwakeEvery == 0;
+        const Vector3 at(-0.3f * float(columns) + 0.6f * float(n % columns), awake ? 0.35f : 0.15f,
+                         1.5f + 0.6f * float(n / columns));
+        SceneObject &o = Body(scene, "Block" + std::to_string(n), at, Quaternion::identity, 0.8f);
+        auto &box = o.AddComponent<BoxCollider>();
+        box.size = {0.3f, 0.3f, 0.3f};
+        box.friction = 0.6f;
+        o.GetComponent<RigidBody>()->allowSleep = !awake;
     }
 }
 
@@ -339,9 +403,10 @@ struct Mirror {
     std::vector<RaycastHit> sweepHits;
     long rayHitCount = 0, sweepHitCount = 0;
 
-    explicit Mirror(BareBulletScenario::Kind kind) {
+    explicit Mirror(BareBulletScenario::Kind kind, int crowdBodies = 0) {
+        using Kind = BareBulletScenario::Kind;
         SceneObject &ground = scene.CreateObject("Ground");
-        ground.layer = 11;
+        ground.layer = kGroundLayer;
         ground.transform().SetPosition({0.0f, -1.0f, 0.0f});
         auto &g = ground.AddComponent<BoxCollider>();
         g.size = {100.0f, 2.0f, 100.0f};
@@ -349,11 +414,13 @@ struct Mirror {
         ragdoll = &scene.CreateObject("Ragdoll").AddComponent<MirrorRagdoll>();
         ragdoll->Build(scene);
         int jelly = 0;
-        if (kind == BareBulletScenario::Kind::Jelly) {
+        if (kind == Kind::Sticks || kind == Kind::Heavy) AddSticks(scene, *ragdoll);
+        if (kind == Kind::Jelly || kind == Kind::Heavy) {
             AddJellyGrid(scene, {0.0f, 2.0f, -3.0f}, {0.0f, 1.0f, 8.0f}, 11, jelly);
             AddJellyGrid(scene, {0.5f, 2.4f, -5.5f}, {0.0f, 1.0f, 8.0f}, 12, jelly);
         }
-        if (kind == BareBulletScenario::Kind::Rocks) AddRocks(scene);
+        if (kind == Kind::Rocks || kind == Kind::Heavy) AddRocks(scene);
+        if (kind == Kind::Crowd) AddCrowd(scene, std::max(0, crowdBodies - kPartCount));
         if (kind == BareBulletScenario::Kind::Sleepers) AddSleepingBlocks(scene);
         if (kind == BareBulletScenario::Kind::Raycasts) {
             Rng rng(3003);
@@ -390,18 +457,14 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
+/// Steps `ours` and the bare worlds in turn (the joint variants only when given), times each step, puts the
+/// figures on the benchmark and stops with an error when the two scenes do not hold the same situation.
+void RunMirror(benchmark::State &state, BareBulletScenario::Kind kind, Mirror &ours, BareBulletScenario &bare,
+               BareBulletScenario *bare6, BareBulletScenario *like, int warmupSteps) {
     using clock = std::chrono::steady_clock;
-    Mirror ours(kind);
-    BareBulletScenario bare(kind, BareBulletScenario::Joints::Mixed);
-    BareBulletScenario bare6(kind, BareBulletScenario::Joints::SixDof);
-    BareBulletScenario like(kind, BareBulletScenario::Joints::ConesAsSixDof);
-    for (int i = 0; i < kWarmupSteps; ++i) {
-        ours.Step();
-        bare.Step();
-        bare6.Step();
-        like.Step();
-    }
+    for (int i = 0; i < warmupSteps; ++i) ours.Step();
+    for (BareBulletScenario *w : {&bare, bare6, like})
+        for (int i = 0; w && i < warmupSteps; ++i) w->Step();
     PhysicsWorld &world = PhysicsWorld::Of(ours.scene);
     std::vector<double> oursUs, bareUs, bare6Us, likeUs;
     for (auto *v : {&oursUs, &bareUs, &bare6Us, &likeUs}) v->reserve(kTimedSteps);
@@ -410,28 +473,40 @@ void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
     const long bareRaysBefore = bare.rayHits(), bareSweepsBefore = bare.sweepHits();
     std::uint64_t allocations = 0;
 
+    // Each world takes kBlockSteps steps in a row before the next one has its turn. Stepped in turn one step
+    // each, the four worlds' data no longer fit the core's cache together and every step began cold: the
+    // bare worlds then ran 5-12 % slower than the stand-alone reference program, ours alike.
+    const auto bareBlock = [&](int steps) {
+        for (BareBulletScenario *w : {&bare, bare6, like}) {
+            if (!w) continue;
+            std::vector<double> &us = w == &bare ? bareUs : w == bare6 ? bare6Us : likeUs;
+            for (int k = 0; k < steps; ++k) {
+                const auto t0 = clock::now();
+                w->Step();
+                us.push_back(Seconds(t0, clock::now()) * 1e6);
+                if (w != &bare) continue;
+                bareContacts += bare.contactPointCount();
+                bareAwake += bare.awakeBodyCount();
+            }
+        }
+    };
+    int inBlock = 0;
     for (auto _ : state) {
         AllocCounter allocs;
         const auto t0 = clock::now();
         ours.Step();
         const auto t1 = clock::now();
         allocations += allocs.Allocations();
-        bare.Step();
-        const auto t2 = clock::now();
-        bare6.Step();
-        const auto t3 = clock::now();
-        like.Step();
-        const auto t4 = clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         oursUs.push_back(Seconds(t0, t1) * 1e6);
-        bareUs.push_back(Seconds(t1, t2) * 1e6);
-        bare6Us.push_back(Seconds(t2, t3) * 1e6);
-        likeUs.push_back(Seconds(t3, t4) * 1e6);
         oursContacts += world.contactPointCount();
-        bareContacts += bare.contactPointCount();
         oursAwake += world.awakeBodyCount();
-        bareAwake += bare.awakeBodyCount();
+        if (++inBlock == kBlockSteps) {
+            bareBlock(inBlock);
+            inBlock = 0;
+        }
     }
+    if (inBlock > 0) bareBlock(inBlock);
     const double steps = static_cast<double>(state.iterations());
     const double ours_us = MedianOf(oursUs), bare_us = MedianOf(bareUs), bare6_us = MedianOf(bare6Us), like_us = MedianOf(likeUs);
     // ratio: against the reference as it is (cone-twist joints); ratio_like: against bare Bullet with the
@@ -439,10 +514,14 @@ void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
     state.counters["ours_us"] = ours_us;
     state.counters["bare_us"] = bare_us;
     state.counters["ratio"] = ours_us / bare_us;
-    state.counters["bare_like_us"] = like_us;
-    state.counters["ratio_like"] = ours_us / like_us;
-    state.counters["bare_6dof_us"] = bare6_us;
-    state.counters["ratio_6dof"] = ours_us / bare6_us;
+    if (like) {
+        state.counters["bare_like_us"] = like_us;
+        state.counters["ratio_like"] = ours_us / like_us;
+    }
+    if (bare6) {
+        state.counters["bare_6dof_us"] = bare6_us;
+        state.counters["ratio_6dof"] = ours_us / bare6_us;
+    }
     state.counters["goal_ratio"] = kGoalRatio;
     state.counters["limit_ratio"] = kLimitRatio;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
@@ -470,10 +549,35 @@ void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
     std::string wrong;
     if (world.bodyCount() + world.staticCount() != bare.bodyCount()) wrong += " body count differs;";
     if (world.jointCount() != bare.constraintCount()) wrong += " joint count differs;";
+    if ((kind == BareBulletScenario::Kind::Sticks || kind == BareBulletScenario::Kind::Heavy) &&
+        (!world.GetIgnoreLayerCollision(kStickLayer, kRagdollLayer) || !world.GetIgnoreLayerCollision(kStickLayer, kStickLayer) ||
+         world.GetIgnoreLayerCollision(kStickLayer, kGroundLayer) || world.GetIgnoreLayerCollision(kStickLayer, kItemLayer)))
+        wrong += " the sticks' layer does not meet just the ground and items;";
     if (std::fabs(ours.ragdoll->HeadHeight() - bare.headHeight()) > 0.1f) wrong += " the ragdoll does not stand as in bare Bullet;";
-    if (std::fabs(contacts - bContacts) > 0.25 * bContacts + 2.0) wrong += " contact points differ;";
-    if (std::fabs(awake - bAwake) > 0.1 * bAwake + 1.0) wrong += " awake bodies differ;";
+    const auto both = [](double a, double b) { return " (ours " + std::to_string(a) + ", bare " + std::to_string(b) + ");"; };
+    if (std::fabs(contacts - bContacts) > 0.25 * bContacts + 2.0) wrong += " contact points differ" + both(contacts, bContacts);
+    if (std::fabs(awake - bAwake) > 0.1 * bAwake + 1.0) wrong += " awake bodies differ" + both(awake, bAwake);
     if (!wrong.empty()) state.SkipWithError(("the mirror does not hold the reference's situation:" + wrong).c_str());
+}
+
+void PhysicsMirror(benchmark::State &state, BareBulletScenario::Kind kind) {
+    Mirror ours(kind);
+    BareBulletScenario bare(kind, BareBulletScenario::Joints::Mixed);
+    BareBulletScenario bare6(kind, BareBulletScenario::Joints::SixDof);
+    BareBulletScenario like(kind, BareBulletScenario::Joints::ConesAsSixDof);
+    RunMirror(state, kind, ours, bare, &bare6, &like, kWarmupSteps);
+}
+
+// 3 s first, so the blocks that may sleep are asleep for the whole timed run (Bullet waits 2 s).
+constexpr int kScalingWarmupSteps = 150;
+
+void PhysicsScaling(benchmark::State &state) {
+    const int bodies = static_cast<int>(state.range(0));
+    Mirror ours(BareBulletScenario::Kind::Crowd, bodies);
+    BareBulletScenario bare(BareBulletScenario::Kind::Crowd, BareBulletScenario::Joints::Mixed, bodies);
+    RunMirror(state, BareBulletScenario::Kind::Crowd, ours, bare, nullptr, nullptr, kScalingWarmupSteps);
+    PhysicsWorld &world = PhysicsWorld::Of(ours.scene);
+    if (world.bodyCount() != bodies) state.SkipWithError("the crowd does not hold the bodies asked for");
 }
 
 BENCHMARK_CAPTURE(PhysicsMirror, ragdoll, BareBulletScenario::Kind::Ragdoll)
@@ -485,6 +589,12 @@ BENCHMARK_CAPTURE(PhysicsMirror, rocks, BareBulletScenario::Kind::Rocks)
 BENCHMARK_CAPTURE(PhysicsMirror, raycasts, BareBulletScenario::Kind::Raycasts)
     ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PhysicsMirror, sleepers, BareBulletScenario::Kind::Sleepers)
+    ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsMirror, sticks, BareBulletScenario::Kind::Sticks)
+    ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsMirror, heavy, BareBulletScenario::Kind::Heavy)
+    ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsScaling)->Arg(100)->Arg(500)->Arg(2000)
     ->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 // A stage as the player sees it, without rendering: the arena scene with its managers and full UI,
 // stage 1 started, the dummy standing and running its reactions, at the headless 1/60 s frame.
 // Counters: µs per frame (median and mean), allocations per frame and how many frames allocated at all
-// (a reaction starting may; a standing frame must not), and whether the dummy kept its feet.
+// (a reaction starting may; a standing frame must not), and whether the dummy kept its feet. Bare Bullet's
+// ragdoll takes as many steps as there were frames, timed apart (bare_us), for the frame's ratio to bare
+// physics: 25 in a row after every 25 frames, so that neither runs in a cache the other has just filled.
 #include "AllocCounter.h"
+#include "BareBulletScenario.h"
 #include "BenchArena.h"
 #include "FrameTimes.h"
 
@@ -28,6 +31,7 @@ constexpr int kWarmupFrames = 180;   // 3 s: settled, the first reaction under w
 constexpr int kTimedFrames = 1800;   // 30 s of game time, several reactions
 constexpr double kBudgetUs = 300.0;
 constexpr double kGoalUs = 150.0;
+constexpr int kBareBlock = 25;
 
 void StageStanding(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
@@ -47,7 +51,21 @@ void StageStanding(benchmark::State &state) {
             return;
         }
         game->StartGame(0);
-        for (int i = 0; i < kWarmupFrames; ++i) scene.Tick(kFrame);
+        BareBulletScenario bare(BareBulletScenario::Kind::Ragdoll, BareBulletScenario::Joints::Mixed);
+        for (int i = 0; i < kWarmupFrames; ++i) {
+            scene.Tick(kFrame);
+            bare.Step();
+        }
+        std::vector<double> bareUs;
+        bareUs.reserve(kTimedFrames);
+        // Outside the frames' allocation counts: bare Bullet's steps are not the game's.
+        const auto bareCatchUp = [&](size_t frames) {
+            while (bareUs.size() < frames) {
+                const auto b0 = clock::now();
+                bare.Step();
+                bareUs.push_back(std::chrono::duration<double>(clock::now() - b0).count() * 1e6);
+            }
+        };
 
         std::vector<double> us;
         us.reserve(kTimedFrames);
@@ -55,6 +73,7 @@ void StageStanding(benchmark::State &state) {
         int allocatingFrames = 0;
         bool stood = true;
         for (auto _ : state) {
+            if (us.size() >= bareUs.size() + kBareBlock) bareCatchUp(us.size());
             AllocCounter allocs;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
@@ -69,6 +88,10 @@ void StageStanding(benchmark::State &state) {
         }
         const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
+        bareCatchUp(us.size());
+        state.counters["bare_us"] = MedianOf(bareUs);
+        state.counters["ratio"] = MedianOf(us) / MedianOf(bareUs);
+        state.counters["bare_head_y"] = bare.headHeight();
         state.counters["budget_us"] = kBudgetUs;
         state.counters["goal_us"] = kGoalUs;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
