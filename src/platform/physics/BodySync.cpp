@@ -60,7 +60,8 @@ btTransform Offset(const Vector3 &v) { return btTransform(btQuaternion::getIdent
 void BodySync::BeforeStep(RigidBody &b) {
     btRigidBody &rb = *b.m_body;
     Transform &t = b.transform();
-    const bool moved = b.m_watch.Compare(t, nullptr) != TransformWatch::kNone;
+    // Compared as the step began (the settings pass); no transform is written between the two.
+    const bool moved = b.m_stepChange != TransformWatch::kNone;
     if (moved || b.m_hasMovePosition || b.m_hasMoveRotation) {
         const Vector3 p = b.m_hasMovePosition ? b.m_movePosition : t.position();
         const Quaternion r = (b.m_hasMoveRotation ? b.m_moveRotation : t.rotation()).normalized();

@@ -374,6 +374,7 @@ void PhysicsWorld::CreateBody(RigidBody &b) {
     b.m_soundRotation = t.rotation();
     b.m_shapeDirty = true;
     b.m_watch.Capture(t, nullptr);
+    b.m_stepChange = TransformWatch::kNone;
     m_writeOrder.push_back(&b);
     m_writeOrderDirty = true;
 }
@@ -689,6 +690,7 @@ void PhysicsWorld::BeforeStep() {
     for (RigidBody *b : m_writeOrder) {
         ApplyBodySettings(*b);
         const unsigned change = b->m_watch.Compare(b->transform(), nullptr);
+        b->m_stepChange = change;  // nothing moves a body's transform until its sync reads this
         if (change & TransformWatch::kScale) {
             b->m_shapeDirty = true;
             m_dirty = true;

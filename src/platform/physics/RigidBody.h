@@ -108,6 +108,7 @@ private:
     std::vector<Collider *> m_children;      // those with a shape, in compound child order
     std::vector<Collider *> m_triggers;      // attached triggers (each has its own collision object)
     TransformWatch m_watch;                  // the chain up to the root, as last written or read
+    unsigned m_stepChange = 0;               // what m_watch found changed as the coming step began
     Vector3 m_comOffset;                     // centre of mass in the object's frame, world units
     Vector3 m_customCom;                     // local, when set
     bool m_hasCustomCom = false;
