@@ -16,21 +16,6 @@ namespace {
 constexpr float kMaxMiddleAngle = 89.5f;
 constexpr float kDefaultStopErp = 0.2f;  // what Bullet's joints use when nothing is set
 
-/// A joint that holds nothing: no rows for the solver, where Bullet's 6-DoF constraint with every axis
-/// free still works out its frames and angles every step to find it has none. Added like any joint, it
-/// keeps the bodies from colliding and in one island, as the free 6-DoF constraint did.
-class EmptyConstraint final : public btTypedConstraint {
-public:
-    EmptyConstraint(btRigidBody &a, btRigidBody &b) : btTypedConstraint(D6_SPRING_2_CONSTRAINT_TYPE, a, b) {}
-    void getInfo1(btConstraintInfo1 *info) override {
-        info->m_numConstraintRows = 0;
-        info->nub = 0;
-    }
-    void getInfo2(btConstraintInfo2 *) override {}
-    void setParam(int, btScalar, int) override {}
-    btScalar getParam(int, int) const override { return 0.0f; }
-};
-
 void SetMotion(btGeneric6DofSpring2Constraint &c, int axis, JointMotion motion, float lo, float hi) {
     switch (motion) {
         case JointMotion::Locked: c.setLimit(axis, 0.0f, 0.0f); break;
@@ -96,34 +81,14 @@ ConfigurableJoint::Limits ConfigurableJoint::CurrentLimits() const {
             angularYLimit, angularZLimit, angularDriveSpring, angularDriveDamper, angularDriveMaxForce};
 }
 
-bool ConfigurableJoint::HoldsNothing(const Limits &limits) {
-    const bool allFree = std::all_of(limits.motion.begin(), limits.motion.end(),
-                                     [](JointMotion m) { return m == JointMotion::Free; });
-    return allFree && !(limits.driveSpring > 0.0f || limits.driveDamper > 0.0f);
-}
-
-bool ConfigurableJoint::WantsNewConstraint() const { return HoldsNothing(CurrentLimits()) != m_builtEmpty; }
-
 btTypedConstraint *ConfigurableJoint::CreateConstraint(btRigidBody &connected, btRigidBody &own,
                                                        const btTransform &inConnected, const btTransform &inOwn) {
-    m_builtEmpty = HoldsNothing(CurrentLimits());
-    if (m_builtEmpty) return new EmptyConstraint(connected, own);
     return new btGeneric6DofSpring2Constraint(connected, own, inConnected, inOwn, RO_XYZ);
 }
 
 void ConfigurableJoint::ApplySettings(btTypedConstraint &c) {
-    const Limits now = CurrentLimits();
-    if (m_builtEmpty) {
-        // Nothing to set; the bodies wake once, as a new 6-DoF constraint's first limits wake them.
-        if (!m_applied) {
-            c.getRigidBodyA().activate();
-            c.getRigidBodyB().activate();
-        }
-        m_appliedLimits = now;
-        m_applied = true;
-        return;
-    }
     auto &d = static_cast<btGeneric6DofSpring2Constraint &>(c);
+    const Limits now = CurrentLimits();
     if (!m_applied || !(now == m_appliedLimits)) {
         const float h = 0.02f;
         for (int i = 0; i < 3; ++i) {

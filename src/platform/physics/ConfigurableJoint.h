@@ -58,7 +58,6 @@ protected:
                                         const btTransform &inOwn) override;
     void ApplySettings(btTypedConstraint &c) override;
     void ResetAppliedSettings() override { m_applied = false; }
-    bool WantsNewConstraint() const override;
 
 private:
     struct Limits {
@@ -67,12 +66,9 @@ private:
         bool operator==(const Limits &) const = default;
     };
     Limits CurrentLimits() const;
-    /// Every axis free and no drive: the joint only keeps its two bodies from colliding.
-    static bool HoldsNothing(const Limits &limits);
     void ApplyDrive(btTypedConstraint &c, const Limits &limits);
 
     bool m_applied = false;
-    bool m_builtEmpty = false;  // the constraint made is the empty one (HoldsNothing when made)
     Limits m_appliedLimits{};
     Quaternion m_appliedTarget;
     Vector3 m_targetAngles;  // targetRotation as Bullet's per-axis angles

@@ -65,9 +65,6 @@ protected:
     virtual void ApplySettings(btTypedConstraint &) {}
     /// Forgets what ApplySettings last gave a constraint, so a new one gets everything.
     virtual void ResetAppliedSettings() {}
-    /// Whether the constraint made earlier no longer fits what the joint asks now (it is made anew
-    /// before the next step).
-    virtual bool WantsNewConstraint() const { return false; }
 
     btTypedConstraint *constraint() const { return m_constraint; }
 

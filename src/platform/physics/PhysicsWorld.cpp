@@ -681,10 +681,6 @@ void PhysicsWorld::OnFixedStep(Scene &, float dt) {
 }
 
 void PhysicsWorld::BeforeStep() {
-    // A joint whose constraint no longer fits (it held nothing and now holds something, or the other
-    // way) is made anew by the flush.
-    for (Joint *j : m_joints)
-        if (j->m_constraint && j->WantsNewConstraint()) TearDownJoint(*j);
     Flush();
     // Settings and scale first: they may need bodies built again before anything moves.
     for (RigidBody *b : m_writeOrder) {

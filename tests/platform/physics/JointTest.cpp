@@ -238,36 +238,3 @@ TEST(Joint, RemovedWithEitherBodyAndMadeAgainWhenBothAreBack) {
 
 }  // namespace
 }  // namespace arena
-
-namespace arena {
-namespace {
-
-TEST(ConfigurableJoint, WithEveryAxisFreeItOnlyKeepsTheBodiesApartAndHoldsOnceAnAxisIsLocked) {
-    TestScene s;
-    // The body starts inside its kinematic anchor: a free joint keeps the two from colliding.
-    RigidBody &anchor = Crate(s, {0.0f, 5.0f, 0.0f}, 1.0f, 1.0f, "Anchor");
-    anchor.isKinematic = true;
-    RigidBody &load = Crate(s, {0.0f, 5.2f, 0.0f}, 0.5f, 1.0f, "Load");
-    load.angularDrag = 0.0f;
-    auto &joint = load.gameObject().AddComponent<ConfigurableJoint>();
-    joint.connectedBody = &anchor;
-    s.Steps(10);  // 0.2 s of free fall
-    EXPECT_NEAR(load.transform().position().y, 5.2f - 0.5f * 9.81f * 0.2f * 0.2f, 0.03f)
-        << "neither held nor pushed out of its anchor";
-    EXPECT_EQ(World(s).jointCount(), 1);
-
-    // Locked, it is pulled back to where it stood against the anchor when the joint was first made.
-    joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;
-    s.Steps(25);
-    const float heldAt = load.transform().position().y;
-    EXPECT_NEAR(heldAt, 5.2f, 0.01f) << "held once its moves are locked";
-    EXPECT_NEAR(load.velocity().y, 0.0f, 0.05f);
-
-    joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Free;
-    s.Steps(10);
-    EXPECT_LT(load.transform().position().y, heldAt - 0.15f) << "free again, it falls";
-    EXPECT_EQ(World(s).jointCount(), 1);
-}
-
-}  // namespace
-}  // namespace arena
