@@ -2,6 +2,7 @@
 
 #include "platform/data/TypeInfo.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/SixDofJointConstraint.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -83,7 +84,7 @@ ConfigurableJoint::Limits ConfigurableJoint::CurrentLimits() const {
 
 btTypedConstraint *ConfigurableJoint::CreateConstraint(btRigidBody &connected, btRigidBody &own,
                                                        const btTransform &inConnected, const btTransform &inOwn) {
-    return new btGeneric6DofSpring2Constraint(connected, own, inConnected, inOwn, RO_XYZ);
+    return new SixDofJointConstraint(connected, own, inConnected, inOwn);
 }
 
 void ConfigurableJoint::ApplySettings(btTypedConstraint &c) {

@@ -16,13 +16,16 @@ void PuppetDebugKeys::Describe(TypeInfo<PuppetDebugKeys> &t) {
 }
 
 void PuppetDebugKeys::Update() {
+    const bool hit = Input::GetKeyDown(KeyCode::H), push = Input::GetKeyDown(KeyCode::P);
+    const bool kill = Input::GetKeyDown(KeyCode::K), revive = Input::GetKeyDown(KeyCode::R);
+    if (!hit && !push && !kill && !revive) return;  // no scene search on the frames nobody presses a key
     Puppet *p = puppet.Get();
     if (!p) p = scene().FindObjectOfType<Puppet>();
     if (!p) return;
-    if (Input::GetKeyDown(KeyCode::H)) HitMuscle(*p, "Spine", hitUnpin, hitForce);
-    if (Input::GetKeyDown(KeyCode::P)) HitMuscle(*p, "Hips", pushUnpin, pushForce);
-    if (Input::GetKeyDown(KeyCode::K)) p->Kill();
-    if (Input::GetKeyDown(KeyCode::R)) p->Resurrect();
+    if (hit) HitMuscle(*p, "Spine", hitUnpin, hitForce);
+    if (push) HitMuscle(*p, "Hips", pushUnpin, pushForce);
+    if (kill) p->Kill();
+    if (revive) p->Resurrect();
 }
 
 void PuppetDebugKeys::HitMuscle(Puppet &p, const char *name, float unpin, float force) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace arena {
@@ -183,6 +184,51 @@ TEST(ConfigurableJoint, AngularLimitStopsATurnAndLinearLimitAMove) {
     EXPECT_NEAR(std::fabs(axis.x), 1.0f, 1e-3f);
     EXPECT_NEAR(o.transform().position().y, 2.3f, 0.02f);
     EXPECT_NEAR(o.transform().position().x, 0.0f, 1e-3f);
+}
+
+/// A spinning ball thrown through a crate from 1 m away; joined to it by a configurable joint with every axis
+/// free, or not joined at all (and then nothing in its way). Each step's pose of the ball; with `lockAfter`
+/// the joint's moves lock at that step, and the poses are the ball's place in the crate's frame and its turn.
+std::vector<std::pair<Vector3, Quaternion>> ThrowThroughCrate(bool joined, int lockAfter = -1) {
+    TestScene s;
+    RigidBody &ball = Ball(s, {0.0f, 2.0f, -1.0f}, 0.2f, 1.0f);
+    ball.angularDrag = 0.0f;
+    ConfigurableJoint *joint = nullptr;
+    RigidBody *crate = nullptr;
+    if (joined) {
+        crate = &Crate(s, {0.0f, 2.0f, 0.0f}, 0.6f, 5.0f);
+        crate->useGravity = false;
+        joint = &ball.gameObject().AddComponent<ConfigurableJoint>();
+        joint->connectedBody = crate;
+    }
+    s.RunFrames(1);
+    ball.SetVelocity({0.0f, 1.0f, 4.0f});
+    ball.SetAngularVelocity({3.0f, -2.0f, 7.0f});
+    std::vector<std::pair<Vector3, Quaternion>> poses;
+    for (int i = 0; i < 80; ++i) {
+        if (joint && i == lockAfter) joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+        s.Steps(1);
+        const Vector3 at = ball.transform().position();
+        poses.emplace_back(lockAfter >= 0 ? crate->transform().InverseTransformPoint(at) : at, ball.transform().rotation());
+    }
+    return poses;
+}
+
+// A joint that holds nothing costs the solver nothing; it must still hold nothing, keep the bodies from
+// colliding, and hold again as soon as an axis is no longer free.
+TEST(ConfigurableJoint, WithEveryAxisFreeTheBodyMovesAsIfUnjoinedAndPassesThroughTheOther) {
+    const auto joined = ThrowThroughCrate(true);
+    const auto alone = ThrowThroughCrate(false);
+    ASSERT_EQ(joined.size(), alone.size());
+    for (size_t i = 0; i < joined.size(); ++i) {
+        EXPECT_LT(Vector3::Distance(joined[i].first, alone[i].first), 1e-5f) << "step " << i;
+        EXPECT_LT(Quaternion::Angle(joined[i].second, alone[i].second), 1e-3f) << "step " << i;
+    }
+    EXPECT_GT(joined.back().first.z, 0.5f) << "it went through the crate";
+    const auto locked = ThrowThroughCrate(true, 25);
+    EXPECT_GT(locked[24].first.z, 0.5f) << "free, it has passed the crate";
+    EXPECT_LT(Vector3::Distance(locked.back().first, Vector3(0.0f, 0.0f, -1.0f)), 0.05f)
+        << "locked, the joint pulls the ball back to where it was on the crate when it was made";
 }
 
 TEST(HingeJoint, MotorTurnsAtItsSpeedUntilTheLimit) {
