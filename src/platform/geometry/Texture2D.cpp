@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace arena {
@@ -17,12 +18,14 @@ std::uint8_t ToByte(float v) {
 Texture2D::Texture2D(int width, int height, Color fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)),
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4) {
-    for (size_t i = 0; i < m_pixels.size(); i += 4) {
-        m_pixels[i] = ToByte(fill.r);
-        m_pixels[i + 1] = ToByte(fill.g);
-        m_pixels[i + 2] = ToByte(fill.b);
-        m_pixels[i + 3] = ToByte(fill.a);
-    }
+    if (m_pixels.empty()) return;
+    m_pixels[0] = ToByte(fill.r);
+    m_pixels[1] = ToByte(fill.g);
+    m_pixels[2] = ToByte(fill.b);
+    m_pixels[3] = ToByte(fill.a);
+    // Paint layers are large: the first pixel is copied over the rest in doubling blocks.
+    for (size_t done = 4; done < m_pixels.size(); done *= 2)
+        std::memcpy(m_pixels.data() + done, m_pixels.data(), std::min(done, m_pixels.size() - done));
 }
 
 struct Texture2D::Maker {

@@ -130,5 +130,20 @@ TEST(DeferredTexture, ADrawingOfAnotherSizeOrNoneLeavesItClear) {
     }
 }
 
+TEST(Texture2D, AFilledTextureHoldsTheFillInEveryPixel) {
+    const Color fill(0.2f, 0.4f, 0.6f, 0.8f);
+    const int sizes[][2] = {{0, 0}, {1, 1}, {3, 5}, {7, 1}, {64, 64}, {33, 17}};
+    for (const auto &[w, h] : sizes) {
+        const Texture2D t(w, h, fill);
+        ASSERT_EQ(t.pixels().size(), static_cast<size_t>(w) * h * 4) << w << "x" << h;
+        for (size_t i = 0; i < t.pixels().size(); i += 4) {
+            ASSERT_EQ(t.pixels()[i], 51) << w << "x" << h << " byte " << i;
+            ASSERT_EQ(t.pixels()[i + 1], 102) << w << "x" << h << " byte " << i;
+            ASSERT_EQ(t.pixels()[i + 2], 153) << w << "x" << h << " byte " << i;
+            ASSERT_EQ(t.pixels()[i + 3], 204) << w << "x" << h << " byte " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace arena
