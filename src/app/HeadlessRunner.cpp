@@ -285,7 +285,8 @@ int RunHeadless(const Options &options) {
                 std::fprintf(stderr, "dummy-arena: --screenshot: %s\n", reason.c_str());
         }
     }
-    recorder.Close(StateHashNow(session));
+    // The hash walks the whole scene; only a recording keeps it.
+    if (recorder.IsOpen()) recorder.Close(StateHashNow(session));
     if (!options.dumpState.empty()) {
         if (!session.settings().Flush() && code == 0) code = 2;
         if (!StateDump::Write(options.dumpState, StateDump::Build(session.scene(), &session.settings(), options.dumpObjects), error)) {

@@ -86,6 +86,7 @@ bool GuiLayer::BuildFonts() {
     if (m_uploadedFonts) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        io.Fonts->ClearTexData();
     }
     m_rebuildFonts = false;
     m_fontBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -114,6 +115,9 @@ void GuiLayer::BeginFrame() {
     ImGui::SetCurrentContext(m_context);
     if (m_rebuildFonts) BuildFonts();
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend has uploaded the atlas now; the CPU copies of it (2048 x 2048 in alpha and in RGBA,
+    // about 20 MB) are not read again: glyph lookups use the font's tables, a rebuild makes new pixels.
+    if (!m_uploadedFonts) ImGui::GetIO().Fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     m_uploadedFonts = true;

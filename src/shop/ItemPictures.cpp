@@ -53,6 +53,15 @@ Sprite ItemPictures::For(const Item &entry, PictureCache *cache) {
     return Sprite::FromTexture("picture/" + entry.obj.name, texture);
 }
 
+Sprite ItemPictures::Deferred(const Item &entry, std::shared_ptr<PictureCache> cache) {
+    // For is empty only without a template: a drawing comes back otherwise, the template's own or a badge.
+    if (!entry.obj.prototype()) return {};
+    Item item = entry;
+    item.picture = {};
+    auto draw = [item = std::move(item), cache = std::move(cache)] { return For(item, cache.get()).texture; };
+    return Sprite::FromTexture("picture/" + entry.obj.name, Texture2D::Deferred(kSize, kSize, std::move(draw)));
+}
+
 std::filesystem::path ItemPictures::CacheFolder() {
     const StoredSettings *settings = StoredSettings::Current();
     return settings ? settings->FilePath().parent_path() / "pictures" : std::filesystem::path();

@@ -3,6 +3,7 @@
 #include "platform/ui/Sprite.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace arena {
 
@@ -21,6 +22,9 @@ public:
     /// The picture of `entry` (empty for an entry whose template is missing or has nothing to draw),
     /// through `cache` when given.
     static Sprite For(const Item &entry, PictureCache *cache);
+    /// The same picture, drawn (or read back from `cache`) only when something first looks at its pixels;
+    /// empty at once where For would be empty. The catalogue's cells are not on the first screen.
+    static Sprite Deferred(const Item &entry, std::shared_ptr<PictureCache> cache);
     /// Where pictures are kept: "pictures" beside the stored settings' file; empty without a store.
     static std::filesystem::path CacheFolder();
 };

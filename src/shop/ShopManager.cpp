@@ -25,6 +25,7 @@
 #include "interaction/StuffObject.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace arena {
@@ -57,11 +58,11 @@ void ShopManager::Start() {
     }
     {
         const std::filesystem::path folder = ItemPictures::CacheFolder();
-        std::optional<PictureCache> cache;
-        if (!folder.empty()) cache.emplace(folder);
+        std::shared_ptr<PictureCache> cache;
+        if (!folder.empty()) cache = std::make_shared<PictureCache>(folder);
         for (ItemMenu *section : {&Stuff, &MagicSpell, &Clothing})
             for (Item &entry : section->items)
-                if (!entry.picture) entry.picture = ItemPictures::For(entry, cache ? &*cache : nullptr);
+                if (!entry.picture) entry.picture = ItemPictures::Deferred(entry, cache);
     }
     PopulateShopMenu(Stuff);
     PopulateShopMenu(MagicSpell);

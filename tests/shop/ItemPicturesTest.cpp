@@ -58,5 +58,28 @@ TEST(ItemPictures, EveryEntryHasAPictureOfItsOwnKeptForTheNextStart) {
         for (const Item &entry : section->items) EXPECT_TRUE(entry.picture) << entry.itemName;
 }
 
+// The catalogue is not on the first screen: its pictures wait until something looks at them, and are
+// then the very pictures drawn at once.
+TEST(ItemPictures, DrawnOnFirstLookAsTheyWouldBeDrawnAtOnce) {
+    ArenaGame a;
+    ASSERT_TRUE(a.started());
+    a.RunFrames(2);
+    ShopManager *shop = ShopManager::instance;
+    ASSERT_NE(shop, nullptr);
+    int entries = 0;
+    for (ItemMenu *section : {&shop->Stuff, &shop->MagicSpell, &shop->Clothing})
+        for (const Item &entry : section->items) {
+            ++entries;
+            ASSERT_TRUE(entry.picture) << entry.itemName;
+            EXPECT_TRUE(entry.picture.texture->deferred()) << entry.itemName << " was drawn at the start";
+            const Sprite now = ItemPictures::For(entry, nullptr);
+            ASSERT_TRUE(now) << entry.itemName;
+            EXPECT_EQ(entry.picture.texture->pixels(), now.texture->pixels()) << entry.itemName;
+            EXPECT_EQ(entry.picture.name, now.name);
+            EXPECT_EQ(entry.picture.rect, now.rect);
+        }
+    EXPECT_GT(entries, 20);
+}
+
 }  // namespace
 }  // namespace arena

@@ -1,5 +1,6 @@
 #include "platform/data/JsonDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -56,12 +57,14 @@ namespace {
 // scene-data fault has to point at its line and column.
 class Reader {
 public:
-    Reader(std::string_view text, std::unordered_map<std::string, TextPosition> &positions)
-        : m_text(text), m_positions(positions) {}
+    using Node = JsonDocument::Node;
+
+    Reader(std::string_view text, std::vector<Node> &nodes, std::string &keys) : m_text(text), m_nodes(nodes), m_keys(keys) {}
 
     bool Run(nlohmann::json &out, std::string &error, TextPosition &errorAt) {
         SkipSpace();
-        if (!Value(out, "")) {
+        m_nodes.emplace_back();
+        if (!Value(out, 0)) {
             error = m_error;
             errorAt = m_errorAt;
             return false;
@@ -114,16 +117,25 @@ private:
         }
     }
 
-    bool Value(nlohmann::json &out, const std::string &pointer) {
+    // Adds a child node after `previous` (0: as the first child of `parent`) and returns it.
+    std::uint32_t Child(std::uint32_t parent, std::uint32_t previous) {
+        const auto index = static_cast<std::uint32_t>(m_nodes.size());
+        m_nodes.emplace_back();
+        if (previous) m_nodes[previous].nextSibling = index;
+        else m_nodes[parent].firstChild = index;
+        return index;
+    }
+
+    bool Value(nlohmann::json &out, std::uint32_t node) {
         if (++m_depth > 256) return Fail("nesting deeper than 256 levels");
-        m_positions[pointer] = Here();
+        m_nodes[node].at = Here();
         bool ok = false;
         if (m_at >= m_text.size()) {
             ok = Fail("unexpected end of the document");
         } else {
             switch (m_text[m_at]) {
-                case '{': ok = Object(out, pointer); break;
-                case '[': ok = Array(out, pointer); break;
+                case '{': ok = Object(out, node); break;
+                case '[': ok = Array(out, node); break;
                 case '"': {
                     std::string s;
                     ok = String(s);
@@ -272,7 +284,7 @@ private:
         return true;
     }
 
-    bool Object(nlohmann::json &out, const std::string &pointer) {
+    bool Object(nlohmann::json &out, std::uint32_t node) {
         out = nlohmann::json::object();
         ++m_at;
         SkipSpace();
@@ -280,6 +292,7 @@ private:
             ++m_at;
             return true;
         }
+        std::uint32_t previous = 0;
         while (true) {
             SkipSpace();
             if (m_at >= m_text.size() || m_text[m_at] != '"') return Fail("a key in double quotes was expected");
@@ -291,7 +304,11 @@ private:
             ++m_at;
             SkipSpace();
             nlohmann::json value;
-            if (!Value(value, JsonPointerAppend(pointer, key))) return false;
+            previous = Child(node, previous);
+            m_nodes[previous].keyStart = static_cast<std::uint32_t>(m_keys.size());
+            m_nodes[previous].keyLength = static_cast<std::uint32_t>(key.size());
+            m_keys += key;
+            if (!Value(value, previous)) return false;
             out[key] = std::move(value);
             SkipSpace();
             if (m_at < m_text.size() && m_text[m_at] == ',') {
@@ -306,18 +323,20 @@ private:
         }
     }
 
-    bool Array(nlohmann::json &out, const std::string &pointer) {
+    bool Array(nlohmann::json &out, std::uint32_t node) {
         out = nlohmann::json::array();
+        m_nodes[node].array = true;
         ++m_at;
         SkipSpace();
         if (m_at < m_text.size() && m_text[m_at] == ']') {
             ++m_at;
             return true;
         }
-        for (size_t index = 0;; ++index) {
+        for (std::uint32_t previous = 0;;) {
             SkipSpace();
             nlohmann::json value;
-            if (!Value(value, JsonPointerAppend(pointer, index))) return false;
+            previous = Child(node, previous);
+            if (!Value(value, previous)) return false;
             out.push_back(std::move(value));
             SkipSpace();
             if (m_at < m_text.size() && m_text[m_at] == ',') {
@@ -333,7 +352,8 @@ private:
     }
 
     std::string_view m_text;
-    std::unordered_map<std::string, TextPosition> &m_positions;
+    std::vector<Node> &m_nodes;
+    std::string &m_keys;
     size_t m_at = 0;
     size_t m_lineStart = 0;
     int m_line = 1;
@@ -347,30 +367,86 @@ private:
 }  // namespace
 
 bool JsonDocument::Parse(std::string_view text, std::string &error, TextPosition &errorAt) {
-    m_positions.clear();
+    m_nodes.clear();
+    m_keys.clear();
     m_root = nullptr;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark from some editors
-    Reader reader(text, m_positions);
+    Reader reader(text, m_nodes, m_keys);
     return reader.Run(m_root, error, errorAt);
 }
 
-TextPosition JsonDocument::PositionOf(std::string_view pointer) const {
-    std::string p(pointer);
-    while (true) {
-        auto it = m_positions.find(p);
-        if (it != m_positions.end()) return it->second;
-        const size_t slash = p.rfind('/');
-        if (slash == std::string::npos) return {};
-        p.resize(slash);
+std::uint32_t JsonDocument::Find(std::string_view pointer, bool &exact) const {
+    exact = false;
+    if (m_nodes.empty()) return 0;
+    std::uint32_t node = 0;
+    std::string token;
+    size_t at = 0;
+    while (at < pointer.size()) {
+        // Each token follows a '/'; "~1" stands for '/' and "~0" for '~' inside one.
+        const size_t end = std::min(pointer.find('/', at + 1), pointer.size());
+        token.clear();
+        for (size_t i = at + 1; i < end; ++i) {
+            if (pointer[i] == '~' && i + 1 < end && (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+                token += pointer[i + 1] == '0' ? '~' : '/';
+                ++i;
+            } else {
+                token += pointer[i];
+            }
+        }
+        const Node &parent = m_nodes[node];
+        std::uint32_t found = 0;
+        if (parent.array) {
+            // Only the plain decimal form names an item: "01" or "+1" is no index.
+            size_t wanted = 0;
+            const bool canonical = !token.empty() && (token == "0" || token[0] != '0') &&
+                                   std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                                   std::from_chars(token.data(), token.data() + token.size(), wanted).ec == std::errc();
+            std::uint32_t child = canonical ? parent.firstChild : 0;
+            for (size_t i = 0; child && i < wanted; ++i) child = m_nodes[child].nextSibling;
+            found = child;
+        } else {
+            for (std::uint32_t child = parent.firstChild; child && !found; child = m_nodes[child].nextSibling)
+                if (std::string_view(m_keys).substr(m_nodes[child].keyStart, m_nodes[child].keyLength) == token) found = child;
+        }
+        if (!found) return node;
+        node = found;
+        at = end;
     }
+    exact = true;
+    return node;
+}
+
+TextPosition JsonDocument::PositionOf(std::string_view pointer) const {
+    if (m_nodes.empty() || (!pointer.empty() && pointer.front() != '/')) return {};
+    bool exact = false;
+    return m_nodes[Find(pointer, exact)].at;
 }
 
 void JsonDocument::Splice(const std::string &pointer, const JsonDocument &other, const std::string &file) {
     m_root[nlohmann::json::json_pointer(pointer)] = other.m_root;
-    const std::string below = pointer + "/";
-    for (auto it = m_positions.begin(); it != m_positions.end();)
-        it = it->first.rfind(below, 0) == 0 ? m_positions.erase(it) : std::next(it);
-    for (const auto &[p, at] : other.m_positions) m_positions[pointer + p] = at;
+    bool exact = false;
+    const std::uint32_t target = pointer.empty() || pointer.front() == '/' ? Find(pointer, exact) : 0;
+    if (exact && !other.m_nodes.empty()) {
+        // The other document's nodes go on the end (its root becomes the target); the target's old
+        // children stay in the table, unreachable.
+        const auto offset = static_cast<std::uint32_t>(m_nodes.size()) - 1;  // other's node i lands at i + offset
+        const auto keyOffset = static_cast<std::uint32_t>(m_keys.size());
+        auto moved = [offset](std::uint32_t i) { return i ? i + offset : 0; };
+        m_keys += other.m_keys;
+        m_nodes.reserve(m_nodes.size() + other.m_nodes.size() - 1);
+        for (size_t i = 1; i < other.m_nodes.size(); ++i) {
+            Node n = other.m_nodes[i];
+            n.firstChild = moved(n.firstChild);
+            n.nextSibling = moved(n.nextSibling);
+            n.keyStart += keyOffset;
+            m_nodes.push_back(n);
+        }
+        Node &t = m_nodes[target];
+        const Node &root = other.m_nodes[0];
+        t.at = root.at;
+        t.firstChild = moved(root.firstChild);
+        t.array = root.array;
+    }
     for (const auto &[p, f] : other.m_files) m_files[pointer + p] = f;
     m_files[pointer] = file;
 }

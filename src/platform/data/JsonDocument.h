@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace arena {
 
@@ -13,7 +15,7 @@ struct TextPosition {
     int column = 0;  // 1-based, in characters (UTF-8 code points)
 };
 
-/// A parsed JSON file that remembers where each value starts, keyed by its JSON pointer
+/// A parsed JSON file that remembers where each value starts, found by its JSON pointer
 /// ("/children/0/components/1/waitTime"), so a fault found while loading can point at the text.
 class JsonDocument {
 public:
@@ -31,9 +33,24 @@ public:
     /// The file the value at `pointer` was written in, when it came from a splice; empty otherwise.
     std::string FileOf(std::string_view pointer) const;
 
+    /// One value's place in the text, in a tree shaped as the document: a parse keeps no pointer text, and
+    /// a pointer is walked down the tree only when a fault asks where it is.
+    struct Node {
+        TextPosition at;
+        std::uint32_t firstChild = 0;   // index in m_nodes; 0 (the root, never a child) for none
+        std::uint32_t nextSibling = 0;  // the same
+        std::uint32_t keyStart = 0;     // a member's key: in m_keys
+        std::uint32_t keyLength = 0;
+        bool array = false;  // children are items, named by their index
+    };
+
 private:
+    /// The node at `pointer`, or its nearest enclosing node; `exact` says which.
+    std::uint32_t Find(std::string_view pointer, bool &exact) const;
+
     nlohmann::json m_root;
-    std::unordered_map<std::string, TextPosition> m_positions;
+    std::vector<Node> m_nodes;  // m_nodes[0] is the root value, once parsed
+    std::string m_keys;         // members' keys, one after another
     std::unordered_map<std::string, std::string> m_files;  // splice pointer -> file
 };
 

@@ -125,15 +125,16 @@ TextureHandle MakeSplat() {
 struct Entry {
     const char *name;
     TextureHandle (*make)();
+    int size;      // px square
     float border;  // px on every side
 };
 
 const Entry kEntries[] = {
-    {"builtin/white", [] { return std::make_shared<Texture2D>(4, 4, Color::white); }, 0.0f},
-    {"builtin/rounded", MakeRounded, kRoundedRadius},
-    {"builtin/circle", [] { return MakeDisc(0.0f); }, 0.0f},
-    {"builtin/ring", [] { return MakeDisc(kRingWidth); }, 0.0f},
-    {"builtin/splat", MakeSplat, 0.0f},
+    {"builtin/white", [] { return std::make_shared<Texture2D>(4, 4, Color::white); }, 4, 0.0f},
+    {"builtin/rounded", MakeRounded, kRoundedSize, kRoundedRadius},
+    {"builtin/circle", [] { return MakeDisc(0.0f); }, kDiscSize, 0.0f},
+    {"builtin/ring", [] { return MakeDisc(kRingWidth); }, kDiscSize, 0.0f},
+    {"builtin/splat", MakeSplat, kSplatSize, 0.0f},
 };
 constexpr int kCount = static_cast<int>(sizeof(kEntries) / sizeof(kEntries[0]));
 
@@ -145,7 +146,8 @@ bool BuiltinSprites::Find(std::string_view name, Sprite &out) {
     for (int i = 0; i < kCount; ++i) {
         if (name != kEntries[i].name) continue;
         std::lock_guard lock(mutex);
-        if (!made[i]) made[i] = kEntries[i].make();
+        // Drawn when first shown or read: a scene may name a sprite (a splat kept switched off) long before.
+        if (!made[i]) made[i] = Texture2D::Deferred(kEntries[i].size, kEntries[i].size, kEntries[i].make);
         out = Sprite::FromTexture(kEntries[i].name, made[i]);
         const float b = kEntries[i].border;
         out.border = Vector4(b, b, b, b);
