@@ -82,13 +82,16 @@ void ThrownBlocks(benchmark::State &state) {
         std::vector<double> ours, bareUs;
         ours.reserve(kTimedFrames);
         bareUs.reserve(kTimedFrames);
-        std::uint64_t allocations = 0;
+        FrameAllocations allocations;
         for (auto _ : state) {
             AllocCounter allocs;
             const auto t0 = clock::now();
-            scene.Tick(kFrame);
+            {
+                AllocTrap trap;
+                scene.Tick(kFrame);
+            }
             const auto t1 = clock::now();
-            allocations += allocs.Allocations();
+            allocations.Add(allocs);
             bare.Step();
             const auto t2 = clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -104,13 +107,15 @@ void ThrownBlocks(benchmark::State &state) {
         state.counters["ratio"] = o / b;
         state.counters["goal_ratio"] = kGoalRatio;
         state.counters["budget_us"] = kBudgetUs;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        allocations.Report(state);
         state.counters["blocks_left"] = left;
         state.counters["bodies"] = PhysicsWorld::Of(scene).bodyCount();
         state.counters["bare_bodies"] = bare.bodyCount();
         if (left < kBlocks)
             state.SkipWithError(("thrown blocks went missing during the run: " + std::to_string(left) + " of " +
                                  std::to_string(kBlocks) + " left").c_str());
+        // Blocks bouncing off the dummy and paying coins: nothing of that may come from the heap.
+        else if (allocations.game > 0) state.SkipWithError("a timed frame allocated on the game thread");
     }
 }
 
