@@ -11,10 +11,12 @@
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
+#include "impact/CollisionEffect.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "BareBulletScenario.h"
@@ -67,6 +69,11 @@ void ThrownBlocks(benchmark::State &state) {
             scene.Tick(kFrame);
             alone.push_back(std::chrono::duration<double>(clock::now() - t0).count() * 1e6);
         }
+
+        // The blocks' hit effects come from the scene's shared pool, which makes a copy at each hit until
+        // it holds as many as show at once: filled first, so the timed bounces show copies it has.
+        for (const CollisionEffect *hit : block.prototype()->GetComponentsInChildren<CollisionEffect>(true))
+            for (const Template &effect : hit->hitParticles) EffectPool::Of(scene).Warm(scene, effect, EffectPool::kSharedCapacity);
 
         BareBulletScenario bare(BareBulletScenario::Kind::Items, BareBulletScenario::Joints::ConesAsSixDof);
         const Vector3 chest = camera->WorldToScreenPoint(Vector3(0.0f, 1.2f, 0.0f));
