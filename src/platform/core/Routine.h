@@ -25,14 +25,14 @@ public:
 
     static void *Take(std::size_t size) {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        if (c == 0 || c > kSizes) return ::operator new(size);
+        if (c == 0 || c > kSizes || Gone()) return ::operator new(size);
         Shelf &shelf = Mine().shelves[c - 1];
         if (shelf.count > 0) return shelf.frames[--shelf.count];
         return ::operator new(c * kGrain);
     }
     static void Give(void *p, std::size_t size) noexcept {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        if (c == 0 || c > kSizes) return ::operator delete(p);
+        if (c == 0 || c > kSizes || Gone()) return ::operator delete(p);
         Shelf &shelf = Mine().shelves[c - 1];
         if (shelf.count < kKept) shelf.frames[shelf.count++] = p;
         else ::operator delete(p);
@@ -48,8 +48,13 @@ private:
         ~Shelves() {
             for (Shelf &s : shelves)
                 while (s.count > 0) ::operator delete(s.frames[--s.count]);
+            Gone() = true;  // a routine ended later in the thread's exit goes straight to the heap
         }
     };
+    static bool &Gone() {
+        thread_local bool gone = false;
+        return gone;
+    }
     static Shelves &Mine() {
         thread_local Shelves shelves;
         return shelves;
