@@ -3,8 +3,11 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
+#include <unistd.h>
 
 namespace arena {
 namespace {
@@ -14,11 +17,34 @@ std::atomic<std::uint64_t> g_bytes{0};
 std::atomic<std::uint64_t> g_frees{0};
 std::atomic<std::uint64_t> g_bulletAllocations{0};
 thread_local std::uint64_t t_allocations = 0;
+thread_local bool t_trapArmed = false;  // AllocTrap: this thread is inside a timed frame
+thread_local bool t_inTrap = false;     // writing a backtrace (which may itself allocate)
+
+// With ARENA_ALLOC_TRAP set, every allocation made inside an AllocTrap writes its call stack to
+// stderr, so the source of a frame's allocation can be read off (addr2line -f -C -i -e arena_bench).
+const bool g_trapWanted = [] {
+    if (!std::getenv("ARENA_ALLOC_TRAP")) return false;
+    void *frames[4];
+    backtrace(frames, 4);  // loads the unwinder now, not inside the first trapped allocation
+    return true;
+}();
+
+void Trap(const char *what, std::size_t size) {
+    if (!g_trapWanted || !t_trapArmed || t_inTrap) return;
+    t_inTrap = true;
+    char line[96];
+    const int n = snprintf(line, sizeof line, "---- %s of %zu bytes in a timed frame\n", what, size);
+    if (n > 0) (void)!write(2, line, static_cast<std::size_t>(n));
+    void *frames[48];
+    backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
+    t_inTrap = false;
+}
 
 void CountAllocation(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
     g_bytes.fetch_add(size, std::memory_order_relaxed);
+    Trap("operator new", size);
 }
 
 void *Allocate(std::size_t size) {
@@ -56,11 +82,13 @@ void Release(void *p) noexcept {
 // allocated anything (a block must be freed by the functions that made it).
 void *BulletAllocate(std::size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trap("Bullet allocation", size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void *BulletAllocateAligned(std::size_t size, int alignment) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    Trap("Bullet allocation", size);
     std::size_t align = static_cast<std::size_t>(alignment);
     if (align < sizeof(void *)) align = sizeof(void *);
     void *p = nullptr;
@@ -84,6 +112,9 @@ void AllocCounter::Restart() {
     m_bulletAllocations = TotalBulletAllocations();
     m_threadAllocations = t_allocations;
 }
+
+AllocTrap::AllocTrap() : m_was(t_trapArmed) { t_trapArmed = true; }
+AllocTrap::~AllocTrap() { t_trapArmed = m_was; }
 
 std::uint64_t AllocCounter::ThreadAllocations() const { return t_allocations - m_threadAllocations; }
 

@@ -141,6 +141,7 @@ void LauncherHeld(benchmark::State &state) {
     for (auto _ : state) {
         const int index = live->poolIndex;
         AllocCounter allocs;
+        AllocTrap trap;
         const auto t0 = clock::now();
         scene.Tick(kFrame);
         const auto t1 = clock::now();

@@ -84,8 +84,7 @@ void MachineGunHeld(benchmark::State &state) {
         std::vector<double> us, hitUs;  // hitUs: the frames that paid coins (and so changed the stored settings)
         us.reserve(kTimedFrames);
         hitUs.reserve(kTimedFrames);
-        std::uint64_t allocations = 0;
-        int allocatingFrames = 0;
+        FrameAllocations allocations;
         int shots = 0;
         bool stood = true;
         const float healthBefore = dummy->health();
@@ -93,12 +92,11 @@ void MachineGunHeld(benchmark::State &state) {
             const int mag = live->currMag;
             const int coins = game->Coins();
             AllocCounter allocs;
+            AllocTrap trap;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
             const auto t1 = clock::now();
-            const std::uint64_t a = allocs.Allocations();
-            allocations += a;
-            allocatingFrames += a > 0 ? 1 : 0;
+            allocations.Add(allocs);
             shots += live->currMag < mag ? 1 : 0;
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
@@ -107,7 +105,6 @@ void MachineGunHeld(benchmark::State &state) {
             stood = stood && dummy->PuppetState() == PuppetBehaviour::State::Normal;
         }
         if (firing) InputSource::PointerUp(1, aim.x, aim.y);
-        const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
         if (!hitUs.empty()) {
             std::sort(hitUs.begin(), hitUs.end());
@@ -116,8 +113,7 @@ void MachineGunHeld(benchmark::State &state) {
             state.counters["hit_frames"] = static_cast<double>(hitUs.size());
         }
         state.counters["budget_us"] = kBudgetUs;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-        state.counters["allocating_frames"] = allocatingFrames;
+        allocations.Report(state);
         state.counters["shots"] = shots;
         state.counters["hits"] = static_cast<double>(healthBefore - dummy->health()) /
                                  static_cast<double>(live->mStuffObject ? live->mStuffObject->damage : 1.0f);
@@ -125,6 +121,8 @@ void MachineGunHeld(benchmark::State &state) {
         state.counters["stood"] = stood ? 1 : 0;
         if (firing && shots == 0) state.SkipWithError("the held gun never fired");
         if (game->state != GameState::play) state.SkipWithError("the stage ended during the run");
+        // Shots, hits, coins and the health bar all reuse what the warm-up made.
+        else if (allocations.game > 0) state.SkipWithError("a timed frame allocated on the game thread");
     }
     InputSource::Reset();
 }

@@ -67,14 +67,15 @@ void PuppetStanding(benchmark::State &state, bool skin) {
     }
     std::vector<double> oursUs, bareUs, bare6Us;
     for (auto *v : {&oursUs, &bareUs, &bare6Us}) v->reserve(kTimedFrames);
-    std::uint64_t allocations = 0;
+    FrameAllocations allocations;
     bool stood = true;
     for (auto _ : state) {
         AllocCounter allocs;
+        AllocTrap trap;
         const auto t0 = clock::now();
         scene.Tick(kFrame);
         const auto t1 = clock::now();
-        allocations += allocs.Allocations();
+        allocations.Add(allocs);
         bare.Step();
         const auto t2 = clock::now();
         bare6.Step();
@@ -85,7 +86,6 @@ void PuppetStanding(benchmark::State &state, bool skin) {
         bare6Us.push_back(PuppetSeconds(t2, t3) * 1e6);
         stood = stood && behaviour->state == PuppetBehaviour::State::Normal;
     }
-    const double frames = static_cast<double>(state.iterations());
     const double ours = MedianOf(oursUs), bareMixed = MedianOf(bareUs), bareSixDof = MedianOf(bare6Us);
     state.counters["ours_us"] = ours;
     state.counters["bare_us"] = bareMixed;
@@ -94,12 +94,13 @@ void PuppetStanding(benchmark::State &state, bool skin) {
     state.counters["ratio_6dof"] = ours / bareSixDof;
     state.counters["budget_us"] = kBudgetUs;
     state.counters["goal_us"] = kGoalUs;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    allocations.Report(state);
     state.counters["bodies"] = PhysicsWorld::Of(scene).bodyCount();
     state.counters["joints"] = PhysicsWorld::Of(scene).jointCount();
     state.counters["hips_y"] = puppet->CenterOfMass(0).y;
     state.counters["bare_head_y"] = bare.headHeight();
     if (!stood || puppet->CenterOfMass(0).y < 0.85f) state.SkipWithError("the dummy did not stand through the run");
+    else if (allocations.game > 0) state.SkipWithError("a timed frame allocated on the game thread");
 }
 
 BENCHMARK_CAPTURE(PuppetStanding, frame, false)->Iterations(kTimedFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);

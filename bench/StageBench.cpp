@@ -69,24 +69,21 @@ void StageStanding(benchmark::State &state) {
 
         std::vector<double> us;
         us.reserve(kTimedFrames);
-        std::uint64_t allocations = 0;
-        int allocatingFrames = 0;
+        FrameAllocations allocations;
         bool stood = true;
         for (auto _ : state) {
             if (us.size() >= bareUs.size() + kBareBlock) bareCatchUp(us.size());
             AllocCounter allocs;
+            AllocTrap trap;
             const auto t0 = clock::now();
             scene.Tick(kFrame);
             const auto t1 = clock::now();
-            const std::uint64_t a = allocs.Allocations();
-            allocations += a;
-            allocatingFrames += a > 0 ? 1 : 0;
+            allocations.Add(allocs);
             const double s = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(s);
             us.push_back(s * 1e6);
             stood = stood && dummy->PuppetState() == PuppetBehaviour::State::Normal;
         }
-        const double frames = static_cast<double>(state.iterations());
         ReportFrameTimes(state, us);
         bareCatchUp(us.size());
         state.counters["bare_us"] = MedianOf(bareUs);
@@ -94,8 +91,7 @@ void StageStanding(benchmark::State &state) {
         state.counters["bare_head_y"] = bare.headHeight();
         state.counters["budget_us"] = kBudgetUs;
         state.counters["goal_us"] = kGoalUs;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-        state.counters["allocating_frames"] = allocatingFrames;
+        allocations.Report(state);
         state.counters["objects"] = scene.objectCount();
         if (!stood || game->state != GameState::play) state.SkipWithError("the dummy fell or the stage ended during the run");
     }

@@ -11,10 +11,12 @@
 #include "dummy/Character.h"
 #include "dummy/Timer.h"
 #include "game/GameManager.h"
+#include "impact/CollisionEffect.h"
 #include "interaction/StuffObject.h"
 #include "items/thrown/ThrowRigidbody.h"
 #include "platform/core/Scene.h"
 #include "platform/data/TemplateLibrary.h"
+#include "platform/effects/EffectPool.h"
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "BareBulletScenario.h"
@@ -68,6 +70,11 @@ void ThrownBlocks(benchmark::State &state) {
             alone.push_back(std::chrono::duration<double>(clock::now() - t0).count() * 1e6);
         }
 
+        // The blocks' hit effects come from the scene's shared pool, which makes a copy at each hit until
+        // it holds as many as show at once: filled first, so the timed bounces show copies it has.
+        for (const CollisionEffect *hit : block.prototype()->GetComponentsInChildren<CollisionEffect>(true))
+            for (const Template &effect : hit->hitParticles) EffectPool::Of(scene).Warm(scene, effect, EffectPool::kSharedCapacity);
+
         BareBulletScenario bare(BareBulletScenario::Kind::Items, BareBulletScenario::Joints::ConesAsSixDof);
         const Vector3 chest = camera->WorldToScreenPoint(Vector3(0.0f, 1.2f, 0.0f));
         for (int i = 0; i < kBlocks; ++i) {
@@ -82,13 +89,16 @@ void ThrownBlocks(benchmark::State &state) {
         std::vector<double> ours, bareUs;
         ours.reserve(kTimedFrames);
         bareUs.reserve(kTimedFrames);
-        std::uint64_t allocations = 0;
+        FrameAllocations allocations;
         for (auto _ : state) {
             AllocCounter allocs;
             const auto t0 = clock::now();
-            scene.Tick(kFrame);
+            {
+                AllocTrap trap;
+                scene.Tick(kFrame);
+            }
             const auto t1 = clock::now();
-            allocations += allocs.Allocations();
+            allocations.Add(allocs);
             bare.Step();
             const auto t2 = clock::now();
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -104,13 +114,15 @@ void ThrownBlocks(benchmark::State &state) {
         state.counters["ratio"] = o / b;
         state.counters["goal_ratio"] = kGoalRatio;
         state.counters["budget_us"] = kBudgetUs;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        allocations.Report(state);
         state.counters["blocks_left"] = left;
         state.counters["bodies"] = PhysicsWorld::Of(scene).bodyCount();
         state.counters["bare_bodies"] = bare.bodyCount();
         if (left < kBlocks)
             state.SkipWithError(("thrown blocks went missing during the run: " + std::to_string(left) + " of " +
                                  std::to_string(kBlocks) + " left").c_str());
+        // Blocks bouncing off the dummy and paying coins: nothing of that may come from the heap.
+        else if (allocations.game > 0) state.SkipWithError("a timed frame allocated on the game thread");
     }
 }
 

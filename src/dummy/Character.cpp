@@ -86,6 +86,7 @@ void Character::Start() {
         });
     }
     if (Timer *timer = reactionTimer.Get()) timer->StartTimer();
+    if (const GameManager *game = GameManager::instance) ReserveReactionRoom(*game);
 }
 
 void Character::OnDestroy() {
@@ -199,8 +200,19 @@ void Character::CheckStage() {
     if (reactions.empty()) return;  // the scene check refuses such a stage; nothing to start here
     const TaskList &picked = reactions[Random::Range(0, static_cast<int>(reactions.size()))];
     if (picked.taskList.empty()) return;
+    ReserveReactionRoom(*game);
     manager->taskList = picked.taskList;
     manager->StartTaskSequence();
+}
+
+void Character::ReserveReactionRoom(const GameManager &game) {
+    ActionManager *manager = actionManager.Get();
+    if (!manager) return;
+    // Copied into the same list each time a reaction starts: sized once for the longest, it never grows.
+    size_t longest = 0;
+    for (const auto &stage : game.stages)
+        for (const TaskList &reaction : stage.reactions) longest = std::max(longest, reaction.taskList.size());
+    if (manager->taskList.capacity() < longest) manager->taskList.reserve(longest);
 }
 
 void Character::Reaction() {

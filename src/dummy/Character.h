@@ -15,6 +15,7 @@
 namespace arena {
 
 class ActionManager;
+class GameManager;
 class Animator;
 class MuscleHitRelay;
 class ProgressBarWidget;
@@ -86,6 +87,8 @@ public:
     static void Describe(TypeInfo<Character> &t);
 
 private:
+    /// Gives the action manager's list room for the longest reaction of any stage, once.
+    void ReserveReactionRoom(const GameManager &game);
     Routine AnchorUpdateRoutine();
     void DevelopmentKeys();
     void PointerTargeting();

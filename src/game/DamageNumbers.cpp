@@ -31,6 +31,8 @@ DamageNumbers *DamageNumbers::instance = nullptr;
 void DamageNumbers::Start() {
     if (!instance) instance = this;
     Listen();
+    // The whole shelf at once, put away: the first hits of a stage then make no objects mid-play.
+    while (static_cast<int>(m_shelf.size()) < kShelf && MakeNumber()) {}
 }
 
 void DamageNumbers::Listen() {
@@ -97,17 +99,7 @@ void DamageNumbers::Update() {
 int DamageNumbers::TakeNumber() {
     for (int i = 0; i < static_cast<int>(m_shelf.size()); ++i)
         if (SceneObject *o = m_shelf[static_cast<size_t>(i)].object.Get(); o && !o->activeSelf()) return i;
-    if (static_cast<int>(m_shelf.size()) < kShelf) {
-        Transform *parent = panel.Get();
-        SceneObject &number = scene().Instantiate(numberPrefab, parent);
-        Shown shown;
-        shown.object = number;
-        for (Text *text : number.GetComponentsInChildren<Text>(true)) shown.texts.emplace_back(*text);
-        shown.rect = number.GetComponent<RectTransform>();
-        shown.group = number.GetComponent<CanvasGroup>();
-        m_shelf.push_back(std::move(shown));
-        return static_cast<int>(m_shelf.size()) - 1;
-    }
+    if (static_cast<int>(m_shelf.size()) < kShelf && MakeNumber()) return static_cast<int>(m_shelf.size()) - 1;
     // All out: the one shown longest ago starts over here.
     for (int tries = 0; tries < kShelf; ++tries) {
         const int i = m_oldest;
@@ -117,6 +109,20 @@ int DamageNumbers::TakeNumber() {
     return -1;
 }
 
+
+bool DamageNumbers::MakeNumber() {
+    Transform *parent = panel.Get();
+    if (!numberPrefab || !parent) return false;
+    SceneObject &number = scene().Instantiate(numberPrefab, parent);
+    number.SetActive(false);
+    Shown shown;
+    shown.object = number;
+    for (Text *text : number.GetComponentsInChildren<Text>(true)) shown.texts.emplace_back(*text);
+    shown.rect = number.GetComponent<RectTransform>();
+    shown.group = number.GetComponent<CanvasGroup>();
+    m_shelf.push_back(std::move(shown));
+    return true;
+}
 
 void DamageNumbers::PutAway(int slot) {
     if (slot < 0 || slot >= static_cast<int>(m_shelf.size())) return;

@@ -52,6 +52,8 @@ private:
     void Spawn(float amount, const Vector3 &at);
     /// A number to show: a put-away one, a new one while the shelf has room, else the one shown longest ago.
     int TakeNumber();
+    /// Makes one more number for the shelf, switched off; false when it cannot.
+    bool MakeNumber();
     void PutAway(int slot);
     // The shelf: made once each, switched off when their rise ends and shown again, so a stream of
     // hits makes no new objects (nor new lists of texts).

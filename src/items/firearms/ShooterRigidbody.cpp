@@ -1,5 +1,6 @@
 #include "items/firearms/ShooterRigidbody.h"
 
+#include "dummy/Character.h"
 #include "impact/CollisionEffect.h"
 #include "impact/DisableTimer.h"
 #include "items/hazards/ExplosionCollider.h"
@@ -18,6 +19,7 @@
 #include "platform/effects/SelfDestruct.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/puppet/MuscleHitRelay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,15 @@ void ShooterRigidbody::OnCreate() {
                     WarmFor(scene(), growth->explosionParticles, fireRate);
         }
     }
+    // Rounds that stick in what they strike ride on in its child list; the dummy's limbs, which they are
+    // fired at, get room for every round at once, so sticking makes no list grow during fire.
+    bool sticks = false;
+    for (size_t i = 0; i < prefabPool.size() && i < templates.size() && !sticks; ++i)
+        if (const SceneObject *round = prefabPool[i].Get()) sticks = !round->GetComponentsInChildren<ThrowingAttach>(true).empty();
+    if (const Character *dummy = Character::instance; dummy && sticks)
+        for (const Ref<MuscleHitRelay> &relay : dummy->musclesBroadcaster)
+            if (MuscleHitRelay *limb = relay.Get())
+                limb->transform().ReserveChildren(limb->transform().childCount() + static_cast<int>(prefabPool.size()));
     // The router makes the live copy at the origin; the launcher's model is held in view instead, its
     // waiting rounds with it.
     if (Camera *cam = Camera::main(scene())) {

@@ -4,11 +4,64 @@
 #include "platform/core/Time.h"
 
 #include <coroutine>
+#include <cstddef>
+#include <new>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace arena {
+
+namespace detail {
+
+/// Frames of finished routines, kept by size for the next routine of that size: a routine started over
+/// and over (a short wait after each fall) then takes no memory from the heap after its first run.
+/// Per thread, a few frames per size; a frame larger than the biggest size goes to the heap as before.
+class RoutineFrames {
+public:
+    static constexpr std::size_t kGrain = 64;    // bytes; sizes are rounded up to this
+    static constexpr std::size_t kSizes = 16;    // up to 1 KiB
+    static constexpr std::size_t kKept = 8;      // frames kept per size
+
+    static void *Take(std::size_t size) {
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        if (c == 0 || c > kSizes || Gone()) return ::operator new(size);
+        Shelf &shelf = Mine().shelves[c - 1];
+        if (shelf.count > 0) return shelf.frames[--shelf.count];
+        return ::operator new(c * kGrain);
+    }
+    static void Give(void *p, std::size_t size) noexcept {
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        if (c == 0 || c > kSizes || Gone()) return ::operator delete(p);
+        Shelf &shelf = Mine().shelves[c - 1];
+        if (shelf.count < kKept) shelf.frames[shelf.count++] = p;
+        else ::operator delete(p);
+    }
+
+private:
+    struct Shelf {
+        void *frames[kKept] = {};
+        std::size_t count = 0;
+    };
+    struct Shelves {
+        Shelf shelves[kSizes];
+        ~Shelves() {
+            for (Shelf &s : shelves)
+                while (s.count > 0) ::operator delete(s.frames[--s.count]);
+            Gone() = true;  // a routine ended later in the thread's exit goes straight to the heap
+        }
+    };
+    static bool &Gone() {
+        thread_local bool gone = false;
+        return gone;
+    }
+    static Shelves &Mine() {
+        thread_local Shelves shelves;
+        return shelves;
+    }
+};
+
+}  // namespace detail
 
 /// A timed routine: a coroutine a component starts with StartRoutine and that suspends with
 /// `co_await Wait(seconds)`, `co_await NextFrame()` or `co_await WaitUntil(predicate)`.
@@ -29,6 +82,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+        static void *operator new(std::size_t size) { return detail::RoutineFrames::Take(size); }
+        static void operator delete(void *p, std::size_t size) noexcept { detail::RoutineFrames::Give(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

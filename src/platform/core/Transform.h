@@ -65,6 +65,8 @@ public:
     int childCount() const { return static_cast<int>(m_children.size()); }
     Transform *GetChild(int index) const;
     const std::vector<Transform *> &children() const { return m_children; }
+    /// Room for `count` children in all, so that many can be parented here without the list growing.
+    void ReserveChildren(int count) { m_children.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     /// A child by name, or by "A/B/C" path below this transform; inactive children count too.
     Transform *Find(std::string_view path) const;
     int GetSiblingIndex() const;

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeInfo.h"
 #include "platform/effects/SelfDestruct.h"
+#include "platform/particles/ParticleSystem.h"
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +114,7 @@ void EffectPool::Warm(Scene &scene, const Template &effect, int count) {
     const size_t s = ShelfFor(*prototype);
     if (!m_shelves[s].poolable) return;
     count = std::min(count, m_capacity);
+    if (static_cast<int>(m_shelves[s].copies.size()) >= count) return;
     // Made below a switched-off holder, so nothing of them starts (no sound, no shake, no blast), then
     // switched off themselves and let go of the holder.
     SceneObject &holder = scene.CreateObject("EffectPoolWarmup");
@@ -130,6 +132,7 @@ void EffectPool::Warm(Scene &scene, const Template &effect, int count) {
         if (!m_returns)
             for (SelfDestruct *timer : object.GetComponentsInChildren<SelfDestruct>(true)) timer->SetEnabled(false);
         copy.timer = object.GetComponent<SelfDestruct>();
+        for (ParticleSystem *particles : object.GetComponentsInChildren<ParticleSystem>(true)) particles->PrepareBuffers();
         // Put away copies come first, so they are taken before any copy that is out.
         m_shelves[s].copies.insert(m_shelves[s].copies.begin(), std::move(copy));
     }

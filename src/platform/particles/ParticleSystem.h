@@ -96,6 +96,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    /// Makes its particle and hit buffers now (else its first showing does), for a copy put away
+    /// before it was ever shown.
+    void PrepareBuffers() { EnsurePool(); }
+
 private:
     friend class ParticleWorld;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneSystem.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace arena {
@@ -13,6 +14,11 @@ class ParticleSystem;
 /// and may destroy objects (destruction takes effect afterwards). Added on first use by Of.
 class ParticleWorld : public SceneSystem {
 public:
+    /// Room for the systems of a busy arena (every pooled effect copy has one or more), so the list
+    /// does not grow in the middle of play as copies are first shown.
+    static constexpr std::size_t kReservedSystems = 512;
+
+    ParticleWorld() { m_systems.reserve(kReservedSystems); }
     static ParticleWorld &Of(Scene &scene);
 
     void Add(ParticleSystem &system);

@@ -31,6 +31,11 @@ constexpr float kPlaceholderInertia = 0.4f * 0.25f;
 void BodyBuilder::EnsureShape(PhysicsWorld &world, Collider &c, bool forDynamicBody) {
     const Vector3 scale = c.transform().lossyScale();
     if (!c.ShapeOutdated(scale, forDynamicBody)) return;
+    // Resized where it can be: a growing blast makes no new shape each frame.
+    if (c.m_shape && c.m_shapeBuilt && c.m_builtForDynamic == forDynamicBody && c.ResizeShape(*c.m_shape, scale)) {
+        c.MarkBuilt(scale, forDynamicBody);
+        return;
+    }
     world.BuryShape(c.m_shape);
     c.m_shape = c.CreateShape(scale, forDynamicBody);
     c.MarkBuilt(scale, forDynamicBody);

@@ -43,6 +43,9 @@ protected:
     virtual bool ShapeFieldsChanged() const = 0;
     /// Remembers the type's own shape fields as built.
     virtual void MarkShapeFieldsBuilt() = 0;
+    /// Makes `shape` (one this type's CreateShape made) what CreateShape would make now, in place, so
+    /// a body keeps its shape and its place in the broad phase; false when the type cannot.
+    virtual bool ResizeShape(btCollisionShape &, const Vector3 & /*scale*/) const { return false; }
     /// Volume at `scale` (m³): how a body shares its mass and finds its centre among its colliders.
     virtual float Volume(const Vector3 &scale) const = 0;
 

@@ -24,6 +24,12 @@ btCollisionShape *SphereCollider::CreateShape(const Vector3 &scale, bool) const 
     return new btSphereShape(SafeSize(radius * LargestAxis(scale), "radius"));
 }
 
+bool SphereCollider::ResizeShape(btCollisionShape &shape, const Vector3 &scale) const {
+    // The same radius and margin a new sphere of this size gets.
+    static_cast<btSphereShape &>(shape).setUnscaledRadius(SafeSize(radius * LargestAxis(scale), "radius"));
+    return true;
+}
+
 float SphereCollider::Volume(const Vector3 &scale) const {
     const float r = radius * LargestAxis(scale);
     return 4.0f / 3.0f * Mathf::PI * r * r * r;

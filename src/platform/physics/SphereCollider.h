@@ -15,6 +15,7 @@ public:
 protected:
     btCollisionShape *CreateShape(const Vector3 &scale, bool forDynamicBody) const override;
     bool ShapeFieldsChanged() const override { return radius != m_builtRadius; }
+    bool ResizeShape(btCollisionShape &shape, const Vector3 &scale) const override;
     void MarkShapeFieldsBuilt() override { m_builtRadius = radius; }
     float Volume(const Vector3 &scale) const override;
 

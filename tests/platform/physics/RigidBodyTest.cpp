@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace arena {
 namespace {
@@ -201,6 +203,62 @@ TEST(RigidBody, ResizedAndDisabledCollidersChangeTheShape) {
     s.RunSeconds(2.0f);
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.01f) << "a disabled collider leaves the shape";
 }
+
+// A sphere growing step by step (as a blast does) is resized in place: each step it must be found, and
+// must push, at the size it has grown to, whether it sits on a kinematic body, a floating dynamic body,
+// a scaled object or no body at all.
+struct GrowCase {
+    const char *name;
+    int body;     // 0: none (static), 1: kinematic, 2: dynamic without gravity
+    float scale;  // of the sphere's object
+};
+
+class GrowingSphere : public ::testing::TestWithParam<GrowCase> {};
+
+TEST_P(GrowingSphere, IsHitAndPushesAtTheSizeItHasGrownTo) {
+    const GrowCase &c = GetParam();
+    TestScene s;
+    Ground(s);
+    SceneObject &o = s.Create("Blast");
+    o.transform().SetPosition({0.0f, 0.9f, 0.0f});  // clear of the ground at scale 1
+    o.transform().SetLocalScale({c.scale, c.scale, c.scale});
+    SphereCollider &sphere = o.AddComponent<SphereCollider>();
+    sphere.radius = 0.2f;
+    if (c.body > 0) {
+        RigidBody &b = o.AddComponent<RigidBody>();
+        b.isKinematic = c.body == 1;
+        b.useGravity = false;
+    }
+    // A ball resting on the ground 1.6 m to the side: the sphere reaches it only once grown.
+    RigidBody &ball = Ball(s, {1.6f, 0.3f, 0.0f}, 0.3f);
+    s.RunSeconds(1.0f);
+    ASSERT_NEAR(ball.transform().position().x, 1.6f, 0.01f);
+
+    for (int step = 1; step <= 6; ++step) {
+        sphere.radius = 0.2f + 0.1f * static_cast<float>(step);
+        Step(s);
+        const float r = sphere.radius * c.scale;
+        RaycastHit hit;
+        ASSERT_TRUE(World(s).Raycast(Ray({-5.0f, 0.9f, 0.0f}, Vector3::right), hit, 10.0f)) << "step " << step;
+        EXPECT_EQ(hit.collider, &sphere);
+        EXPECT_NEAR(hit.distance, 5.0f - r, 0.01f) << "step " << step;
+        std::vector<Collider *> found;
+        World(s).OverlapSphere({-r - 0.05f, 0.9f, 0.0f}, 0.1f, LayerMask::Everything(), found);
+        EXPECT_NE(std::find(found.begin(), found.end(), &sphere), found.end()) << "touched at its edge, step " << step;
+    }
+    // Grown to 0.8 × scale: the ball's centre is 1.71 m from the sphere's, so only the scaled one reaches it.
+    s.RunSeconds(0.5f);
+    if (c.scale > 1.0f)
+        EXPECT_GT(ball.transform().position().x, 1.65f) << "the grown sphere pushed the ball away";
+    else
+        EXPECT_NEAR(ball.transform().position().x, 1.6f, 0.01f) << "a sphere that did not reach the ball left it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, GrowingSphere,
+                         ::testing::Values(GrowCase{"Static", 0, 1.0f}, GrowCase{"Kinematic", 1, 1.0f},
+                                           GrowCase{"KinematicScaled", 1, 2.0f}, GrowCase{"Dynamic", 2, 1.0f},
+                                           GrowCase{"StaticScaled", 0, 2.0f}),
+                         [](const ::testing::TestParamInfo<GrowCase> &info) { return std::string(info.param.name); });
 
 TEST(RigidBody, RestingBodyFallsAsleepAndWakesWhenAsked) {
     TestScene s;
