@@ -22,17 +22,23 @@ public:
     static constexpr std::size_t kGrain = 64;    // bytes; sizes are rounded up to this
     static constexpr std::size_t kSizes = 16;    // up to 1 KiB
     static constexpr std::size_t kKept = 8;      // frames kept per size
+#if defined(__SANITIZE_ADDRESS__)
+    // Kept frames would hide a routine resumed after its frame was freed from the address sanitizer.
+    static constexpr bool kKeep = false;
+#else
+    static constexpr bool kKeep = true;
+#endif
 
     static void *Take(std::size_t size) {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        if (c == 0 || c > kSizes || Gone()) return ::operator new(size);
+        if (!kKeep || c == 0 || c > kSizes || Gone()) return ::operator new(size);
         Shelf &shelf = Mine().shelves[c - 1];
         if (shelf.count > 0) return shelf.frames[--shelf.count];
         return ::operator new(c * kGrain);
     }
     static void Give(void *p, std::size_t size) noexcept {
         const std::size_t c = (size + kGrain - 1) / kGrain;
-        if (c == 0 || c > kSizes || Gone()) return ::operator delete(p);
+        if (!kKeep || c == 0 || c > kSizes || Gone()) return ::operator delete(p);
         Shelf &shelf = Mine().shelves[c - 1];
         if (shelf.count < kKept) shelf.frames[shelf.count++] = p;
         else ::operator delete(p);
