@@ -6,6 +6,8 @@
 #include "platform/input/InputSource.h"
 #include "platform/ui/UiTree.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +45,21 @@ public:
         scene.Tick(kBenchFrame);
         if (!UiTree::Click(scene, "MainMenu/Play", why)) return false;
         for (int i = 0; i < 60; ++i) scene.Tick(kBenchFrame);
+        return true;
+    }
+
+    /// The same for a benchmark: false, with the run skipped and the reason given, when the arena did not
+    /// load or has no stage to start.
+    bool StartStage(benchmark::State &state) {
+        if (!session) {
+            state.SkipWithError("the arena scene does not load");
+            return false;
+        }
+        std::string why;
+        if (!StartStage(why)) {
+            state.SkipWithError(("no stage to start: " + why).c_str());
+            return false;
+        }
         return true;
     }
 

@@ -38,16 +38,8 @@ constexpr float kStep = 0.02f;  // one physics step a frame, as the bare scenari
 void JellyOnTheDummy(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
     BenchArena arena("jelly");
-    if (!arena.session) {
-        state.SkipWithError("the arena scene does not load");
-        return;
-    }
+    if (!arena.StartStage(state)) return;
     Scene &scene = arena.session->scene();
-    std::string why;
-    if (!arena.StartStage(why)) {
-        state.SkipWithError(("no stage to start: " + why).c_str());
-        return;
-    }
     Character *dummy = Character::instance;
     if (!dummy || !StuffHandler::instance) {
         state.SkipWithError("the arena has no dummy or item router");

@@ -40,15 +40,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// Stage 1 in play, the dummy standing still with health to spare; false (and the run skipped) otherwise.
 bool StartStage(benchmark::State &state, BenchArena &arena) {
-    if (!arena.session) {
-        state.SkipWithError("the arena scene does not load");
-        return false;
-    }
-    std::string why;
-    if (!arena.StartStage(why)) {
-        state.SkipWithError(("no stage to start: " + why).c_str());
-        return false;
-    }
+    if (!arena.StartStage(state)) return false;
     Character *dummy = Character::instance;
     if (!dummy || !GameManager::instance || !StuffHandler::instance) {
         state.SkipWithError("the arena has no dummy, game controller or item router");

@@ -47,17 +47,9 @@ void MachineGunHeld(benchmark::State &state) {
     const bool firing = state.range(0) != 0;
     BenchArena arena("gun");
     {
-        if (!arena.session) {
-            state.SkipWithError("the arena scene does not load");
-            return;
-        }
+        if (!arena.StartStage(state)) return;
         GameSession &session = *arena.session;
         Scene &scene = session.scene();
-        std::string why;
-        if (!arena.StartStage(why)) {
-            state.SkipWithError(("no stage to start: " + why).c_str());
-            return;
-        }
         GameManager *game = GameManager::instance;
         Character *dummy = Character::instance;
         StuffHandler *router = StuffHandler::instance;

@@ -41,17 +41,9 @@ constexpr double kBudgetUs = 500.0;
 void FlamethrowerAndHoseHeld(benchmark::State &state) {
     using clock = std::chrono::steady_clock;
     BenchArena arena("particles");
-    if (!arena.session) {
-        state.SkipWithError("the arena scene does not load");
-        return;
-    }
+    if (!arena.StartStage(state)) return;
     GameSession &session = *arena.session;
     Scene &scene = session.scene();
-    std::string why;
-    if (!arena.StartStage(why)) {
-        state.SkipWithError(("no stage to start: " + why).c_str());
-        return;
-    }
     Character *dummy = Character::instance;
     auto &library = SceneLoader::LibraryOf(scene, session.assets());
     const Template hoseT = library.Get("items/particles/water_hose");

@@ -41,11 +41,9 @@ void SprayPaintStrokes(benchmark::State &state) {
     const int where = static_cast<int>(state.range(0));
     BenchArena arena("spray");
     {
-        if (!arena.session) return state.SkipWithError("the arena scene does not load");
+        if (!arena.StartStage(state)) return;
         GameSession &session = *arena.session;
         Scene &scene = session.scene();
-        std::string why;
-        if (!arena.StartStage(why)) return state.SkipWithError(("no stage to start: " + why).c_str());
         Character *dummy = Character::instance;
         StuffHandler *router = StuffHandler::instance;
         const Template can = SceneLoader::LibraryOf(scene, session.assets()).Get("items/paint/spray_red");
